@@ -1,0 +1,104 @@
+#include "console/console.h"
+
+#include <iostream>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+// How much of a line a failed read discards at most.
+constexpr std::streamsize kDiscardLimit = 80;
+
+Console* boundConsole = nullptr;
+
+}  // namespace
+
+Console::Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+int Console::ReadIntLoop(std::string_view retryText, RestOfLine rest) {
+  return ReadNumberLoop<int>(retryText, rest);
+}
+
+float Console::ReadFloatLoop(std::string_view retryText, RestOfLine rest) {
+  return ReadNumberLoop<float>(retryText, rest);
+}
+
+template <typename Number>
+Number Console::ReadNumberLoop(std::string_view retryText, RestOfLine rest) {
+  Number value{};
+  for (;;) {
+    SkipBlanksOrEnd();
+    if (in_ >> value) {
+      break;
+    }
+    ClearAndDiscardLine();
+    out_ << retryText;
+  }
+  if (rest == RestOfLine::kDiscard) {
+    in_.ignore(kDiscardLimit, '\n');
+  }
+  return value;
+}
+
+int Console::ReadSingleInt() {
+  SkipBlanksOrEnd();
+  int value = 0;
+  if (!(in_ >> value)) {
+    value = 0;  // an out-of-range number must not leave the extractor's clamped value behind
+    ClearAndDiscardLine();
+  }
+  return value;
+}
+
+std::string Console::ReadLine() {
+  Flush();
+  std::string line;
+  if (!std::getline(in_, line)) {
+    throw ConsoleInputEnded{};
+  }
+  return line;
+}
+
+void Console::DropOneChar() {
+  Flush();
+  if (in_.get() == std::istream::traits_type::eof()) {
+    throw ConsoleInputEnded{};
+  }
+}
+
+std::string Console::ReadWord() {
+  SkipBlanksOrEnd();
+  std::string word;
+  in_ >> word;
+  return word;
+}
+
+void Console::Flush() { out_.flush(); }
+
+// Skips what a formatted read would skip; the input has ended when nothing else is left.
+void Console::SkipBlanksOrEnd() {
+  Flush();
+  in_ >> std::ws;
+  if (!in_.good()) {
+    throw ConsoleInputEnded{};
+  }
+}
+
+void Console::ClearAndDiscardLine() {
+  in_.clear();
+  in_.ignore(kDiscardLimit, '\n');
+}
+
+Console& TheConsole() {
+  if (boundConsole == nullptr) {
+    static Console standard(std::cin, std::cout);
+    return standard;
+  }
+  return *boundConsole;
+}
+
+ConsoleBinding::ConsoleBinding(Console& console) : previous_(boundConsole) {
+  boundConsole = &console;
+}
+
+ConsoleBinding::~ConsoleBinding() { boundConsole = previous_; }

@@ -1,0 +1,13 @@
+#include <iostream>
+
+#include "console/console.h"
+#include "main/menus.h"
+
+int main() {
+  // The console output is buffered and written out only before a read and at the end.
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+  Console console(std::cin, std::cout);
+  const ConsoleBinding binding(console);
+  return RunHerdRegister();
+}

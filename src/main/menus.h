@@ -1,0 +1,16 @@
+#pragma once
+
+#include "register/containers.h"
+
+// The largest number of slots a herd register may have.
+constexpr int MaxSize = 1000;
+
+// A whole run on the bound console: the size question, then the main menu until quit or until
+// the console input ends. Returns the exit status, 0 on every orderly end.
+int RunHerdRegister();
+
+// The main menu: shows the options, runs the chosen one, until option 14.
+int AdministratorMenu(ProcessClass* AdminProcessor, Counter& CountFilled);
+
+// The accounting menu (main menu option 11): the nine totals, until option 0.
+int AccountingMenu(ProcessClass* Accprocessor, Counter& CountFilled);

@@ -1,0 +1,48 @@
+#include "records/farm_animal.h"
+
+#include <utility>
+
+FarmAnimal& FarmAnimal::operator=(const FarmAnimal& RHS) {
+  if (this == &RHS) {
+    return *this;
+  }
+  Animalid = RHS.getAnimalid();
+  Cost = RHS.getCost();
+  GrossSaleprice = RHS.getGrossSaleprice();
+  SupplierName = RHS.getSupplierName();
+  BoughtDate = RHS.getBoughtDate();
+  SellDate = RHS.getSellDate();
+  SoldFlag = RHS.getSoldFlag();
+  InWeight = RHS.getInWeight();
+  OutWeight = RHS.getOutWeight();
+  Sex = RHS.getSex();
+  RetailPricePerkg = RHS.getRetailPricePerkg();
+  AvCostProcess = RHS.getAvCostProcess();
+  Breed = RHS.getBreed();
+  return *this;
+}
+
+bool FarmAnimal::operator==(const FarmAnimal& RHS) const {
+  return Animalid == RHS.Animalid && Cost == RHS.Cost && GrossSaleprice == RHS.GrossSaleprice &&
+         SupplierName == RHS.SupplierName && BoughtDate == RHS.BoughtDate &&
+         SellDate == RHS.SellDate && SoldFlag == RHS.SoldFlag && InWeight == RHS.InWeight &&
+         OutWeight == RHS.OutWeight && Sex == RHS.Sex &&
+         RetailPricePerkg == RHS.RetailPricePerkg && AvCostProcess == RHS.AvCostProcess &&
+         Breed == RHS.Breed;
+}
+
+void ResetToEmptySlot(FarmAnimal& record) {
+  const std::string unfilled = "unfilled";
+  record.setAnimalid(false, "0");
+  record.setCost(false, 0);
+  record.setGrossSaleprice(false, 0.0F);
+  record.setSupplierName(false, unfilled);
+  record.setBoughtDate(false, unfilled);
+  record.setSellDate(false, unfilled);  // also clears the sold flag
+  record.setInWeight(false, 0);
+  record.setOutWeight(false, 0);
+  record.setSex(false, unfilled);
+  record.setRetailPricePerkg(false, 0.0F);
+  record.setAvCostProcess(false, 0);
+  record.setBreed(false, unfilled);
+}

@@ -1,0 +1,56 @@
+#include <ostream>
+#include <string>
+
+#include "console/console.h"
+#include "records/farm_animal.h"
+
+namespace {
+
+// Plain ASCII tests: bytes outside ASCII are neither digits nor letters in any locale.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsOneOf(char c, std::string_view allowed) { return allowed.find(c) != std::string_view::npos; }
+
+constexpr std::size_t kAnimalIdLength = 12;
+constexpr std::size_t kDateLength = 8;
+constexpr std::size_t kYearLength = 3;
+
+}  // namespace
+
+bool FarmAnimal::CheckIfAnimalIdIsValid(const std::string& AnimalId) {
+  if (AnimalId.size() != kAnimalIdLength) {
+    return false;
+  }
+  for (const char c : AnimalId) {
+    if (!IsDigit(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FarmAnimal::CheckIfStringIsValid(const std::string& name) {
+  for (const char c : name) {
+    if (!IsLetter(c) && c != ' ') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// "##/##/##": day 00-31, month 00-12, any two-digit year; tested by position, not by calendar.
+bool FarmAnimal::CheckIfDateIsValid(const std::string& Date) {
+  if (Date.size() != kDateLength || Date[2] != '/' || Date[5] != '/') {
+    return false;
+  }
+  const bool dayOk = IsOneOf(Date[0], "0123") && IsDigit(Date[1]) &&
+                     (Date[0] != '3' || IsOneOf(Date[1], "01"));
+  const bool monthOk = IsOneOf(Date[3], "01") && IsDigit(Date[4]) &&
+                       (Date[3] != '1' || IsOneOf(Date[4], "012"));
+  return dayOk && monthOk && IsDigit(Date[6]) && IsDigit(Date[7]);
+}
+
+bool FarmAnimal::CheckIfYearIsValid(const std::string& Year) {
+  TheConsole().Out() << "\n" << Year.size() << "\n";
+  return Year.size() == kYearLength && Year[0] == '/' && IsDigit(Year[1]) && IsDigit(Year[2]);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "records/farm_animal.h"
+#include "register/counter.h"
+
+// The herd register: a fixed number of record slots chosen at start-up. Members fill slots
+// 0 to Count-1; a slot whose ID is "0" holds no animal. The count itself lives in a Counter.
+class AnimalContainer {
+ public:
+  explicit AnimalContainer(int theSize);
+  AnimalContainer(const AnimalContainer& RHS) = default;
+  // Keeps this container's own size; slots the source lacks get the empty-slot values.
+  AnimalContainer& operator=(const AnimalContainer& RHS);
+  AnimalContainer(AnimalContainer&&) = delete;
+  AnimalContainer& operator=(AnimalContainer&&) = delete;
+  virtual ~AnimalContainer() = default;
+
+  // Sample data: three records in slots 0 to 2 of an empty container of at least 3 slots.
+  void Fillcontainer(Counter& CountFilled);
+  // Recounts the members over all slots, corrects the count and prints the verdict.
+  int VerifyCount(Counter& CountFilled);
+  // Warns near the limit; true when no further member may be created.
+  bool IfMaxReached(Counter& CountFilled);
+  // Appends a copy of *Temps at slot Count; never writes past the last slot.
+  void InsertNewMember(FarmAnimal* Temps, Counter& CountFilled);
+
+  // Prints one slot as a table row, or says there is no such slot.
+  void DisplayMember(int offset);
+  int DisplayContainerMembers(Counter& CountFilled);
+
+  // Asks for an ID and shows the member that holds it.
+  int search(FarmAnimal* Temps, Counter& CountFilled);
+  // Silent: the first slot holding Temps' ID, with *ifpresent telling whether there is one.
+  int search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFilled);
+  int CreateNewMember(FarmAnimal* tempc, Counter& CountFilled);
+  int DeleteMember(FarmAnimal* tempc, Counter& CountFilled);
+  int Amend(FarmAnimal* tempc, Counter& CountFilled);
+
+  [[nodiscard]] int GetSize() const { return Size; }
+  // Read access to a slot, for callers that check the register; index must be in 0..Size-1.
+  [[nodiscard]] const FarmAnimal& SlotAt(int index) const;
+
+ protected:
+  [[nodiscard]] bool IsSlot(int index) const { return index >= 0 && index < Size; }
+  [[nodiscard]] int CountMembers() const;
+  // The slot at `index`, which must be in 0..Size-1.
+  FarmAnimal& Slot(int index) { return container[static_cast<std::size_t>(index)]; }
+  [[nodiscard]] const FarmAnimal& Slot(int index) const {
+    return container[static_cast<std::size_t>(index)];
+  }
+
+  std::vector<FarmAnimal> container;
+  int Size;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <iosfwd>
+
+class FarmAnimal;
+
+// The one table layout of the program, used on the console and in the printed report.
+// Values are written at their natural length between fixed runs of spaces; nothing is padded.
+enum class InWeightHeading { kTwoSpaces, kOneSpace };
+
+void WriteTableHeader(std::ostream& out, InWeightHeading heading);
+void WriteTableRow(std::ostream& out, const FarmAnimal& record);
