@@ -73,7 +73,9 @@ std::string Console::ReadWord() {
   return word;
 }
 
-void Console::Flush() { out_.flush(); }
+void Console::Flush() {
+  out_.flush();
+}
 
 // Skips what a formatted read would skip; the input has ended when nothing else is left.
 void Console::SkipBlanksOrEnd() {
@@ -101,4 +103,6 @@ ConsoleBinding::ConsoleBinding(Console& console) : previous_(boundConsole) {
   boundConsole = &console;
 }
 
-ConsoleBinding::~ConsoleBinding() { boundConsole = previous_; }
+ConsoleBinding::~ConsoleBinding() {
+  boundConsole = previous_;
+}

@@ -14,6 +14,8 @@ class Console {
   Console(std::istream& in, std::ostream& out);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
+  Console(Console&&) = delete;
+  Console& operator=(Console&&) = delete;
   ~Console() = default;
 
   std::ostream& Out() { return out_; }
@@ -59,6 +61,8 @@ class ConsoleBinding {
   explicit ConsoleBinding(Console& console);
   ConsoleBinding(const ConsoleBinding&) = delete;
   ConsoleBinding& operator=(const ConsoleBinding&) = delete;
+  ConsoleBinding(ConsoleBinding&&) = delete;
+  ConsoleBinding& operator=(ConsoleBinding&&) = delete;
   ~ConsoleBinding();
 
  private:

@@ -43,7 +43,10 @@ int RunHerdRegister() {
   } catch (const ConsoleInputEnded&) {
     // The input has ended: the running operation is abandoned and the run ends as on quit.
   }
-  console.Out() << "\n" << "\n" << "\n" << "\n";
+  console.Out() << "\n"
+                << "\n"
+                << "\n"
+                << "\n";
   console.Flush();
   return 0;
 }

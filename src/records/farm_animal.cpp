@@ -26,9 +26,8 @@ bool FarmAnimal::operator==(const FarmAnimal& RHS) const {
   return Animalid == RHS.Animalid && Cost == RHS.Cost && GrossSaleprice == RHS.GrossSaleprice &&
          SupplierName == RHS.SupplierName && BoughtDate == RHS.BoughtDate &&
          SellDate == RHS.SellDate && SoldFlag == RHS.SoldFlag && InWeight == RHS.InWeight &&
-         OutWeight == RHS.OutWeight && Sex == RHS.Sex &&
-         RetailPricePerkg == RHS.RetailPricePerkg && AvCostProcess == RHS.AvCostProcess &&
-         Breed == RHS.Breed;
+         OutWeight == RHS.OutWeight && Sex == RHS.Sex && RetailPricePerkg == RHS.RetailPricePerkg &&
+         AvCostProcess == RHS.AvCostProcess && Breed == RHS.Breed;
 }
 
 void ResetToEmptySlot(FarmAnimal& record) {

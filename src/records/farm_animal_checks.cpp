@@ -1,4 +1,5 @@
 #include <ostream>
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -7,9 +8,15 @@
 namespace {
 
 // Plain ASCII tests: bytes outside ASCII are neither digits nor letters in any locale.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsOneOf(char c, std::string_view allowed) { return allowed.find(c) != std::string_view::npos; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsOneOf(char c, std::string_view allowed) {
+  return allowed.find(c) != std::string_view::npos;
+}
 
 constexpr std::size_t kAnimalIdLength = 12;
 constexpr std::size_t kDateLength = 8;
@@ -18,24 +25,11 @@ constexpr std::size_t kYearLength = 3;
 }  // namespace
 
 bool FarmAnimal::CheckIfAnimalIdIsValid(const std::string& AnimalId) {
-  if (AnimalId.size() != kAnimalIdLength) {
-    return false;
-  }
-  for (const char c : AnimalId) {
-    if (!IsDigit(c)) {
-      return false;
-    }
-  }
-  return true;
+  return AnimalId.size() == kAnimalIdLength && std::ranges::all_of(AnimalId, IsDigit);
 }
 
 bool FarmAnimal::CheckIfStringIsValid(const std::string& name) {
-  for (const char c : name) {
-    if (!IsLetter(c) && c != ' ') {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(name, [](char c) { return IsLetter(c) || c == ' '; });
 }
 
 // "##/##/##": day 00-31, month 00-12, any two-digit year; tested by position, not by calendar.
@@ -43,10 +37,10 @@ bool FarmAnimal::CheckIfDateIsValid(const std::string& Date) {
   if (Date.size() != kDateLength || Date[2] != '/' || Date[5] != '/') {
     return false;
   }
-  const bool dayOk = IsOneOf(Date[0], "0123") && IsDigit(Date[1]) &&
-                     (Date[0] != '3' || IsOneOf(Date[1], "01"));
-  const bool monthOk = IsOneOf(Date[3], "01") && IsDigit(Date[4]) &&
-                       (Date[3] != '1' || IsOneOf(Date[4], "012"));
+  const bool dayOk =
+      IsOneOf(Date[0], "0123") && IsDigit(Date[1]) && (Date[0] != '3' || IsOneOf(Date[1], "01"));
+  const bool monthOk =
+      IsOneOf(Date[3], "01") && IsDigit(Date[4]) && (Date[3] != '1' || IsOneOf(Date[4], "012"));
   return dayOk && monthOk && IsDigit(Date[6]) && IsDigit(Date[7]);
 }
 

@@ -46,15 +46,17 @@ float EnterFloat(std::string_view prompt, std::string_view retry, RestOfLine res
   return TheConsole().ReadFloatLoop(retry, rest);
 }
 
-bool IsSex(const std::string& line) { return line == "m" || line == "f"; }
+bool IsSex(const std::string& line) {
+  return line == "m" || line == "f";
+}
 
 }  // namespace
 
 void FarmAnimal::setAnimalid(bool setby, std::string id) {
-  Animalid = setby ? EnterLine("enter a 12 digit animal id please\n",
-                               "Invalid data or incorrect length,try again\n",
-                               CheckIfAnimalIdIsValid)
-                   : std::move(id);
+  Animalid = setby
+                 ? EnterLine("enter a 12 digit animal id please\n",
+                             "Invalid data or incorrect length,try again\n", CheckIfAnimalIdIsValid)
+                 : std::move(id);
 }
 
 void FarmAnimal::setInWeight(bool setby, int theInWeight) {
@@ -93,16 +95,17 @@ int FarmAnimal::setBreed(bool setby, std::string theBreed) {
 }
 
 int FarmAnimal::setSupplierName(bool setby, std::string suppname) {
-  SupplierName =
-      setby ? EnterName("please enter the name of the person who supplied this animal\n\n")
-            : std::move(suppname);
+  SupplierName = setby
+                     ? EnterName("please enter the name of the person who supplied this animal\n\n")
+                     : std::move(suppname);
   return 0;
 }
 
 void FarmAnimal::setBoughtDate(bool setby, std::string BDate) {
-  BoughtDate = setby ? EnterLine("Please enter the date the animal was bought in the form ##/##/##\n",
-                                 kDateRetry, CheckIfDateIsValid)
-                     : std::move(BDate);
+  BoughtDate = setby
+                   ? EnterLine("Please enter the date the animal was bought in the form ##/##/##\n",
+                               kDateRetry, CheckIfDateIsValid)
+                   : std::move(BDate);
 }
 
 void FarmAnimal::setRetailPricePerkg(bool setby, float theRetailPricePerkg) {

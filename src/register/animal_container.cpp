@@ -74,9 +74,9 @@ void AnimalContainer::Fillcontainer(Counter& CountFilled) {
 }
 
 int AnimalContainer::CountMembers() const {
-  return static_cast<int>(std::count_if(container.begin(), container.end(), [](const FarmAnimal& slot) {
-    return slot.getAnimalid() != "0";
-  }));
+  return static_cast<int>(
+      std::count_if(container.begin(), container.end(),
+                    [](const FarmAnimal& slot) { return slot.getAnimalid() != "0"; }));
 }
 
 int AnimalContainer::VerifyCount(Counter& CountFilled) {
@@ -87,12 +87,13 @@ int AnimalContainer::VerifyCount(Counter& CountFilled) {
            "now being corrected\n";
     CountFilled.SetCounter(CheckCount);
   } else {
-    out << "Count has been verified and is correct\n" << "\n";
+    out << "Count has been verified and is correct\n"
+        << "\n";
   }
   return 0;
 }
 
-bool AnimalContainer::IfMaxReached(Counter& CountFilled) {
+bool AnimalContainer::IfMaxReached(Counter& CountFilled) const {
   std::ostream& out = TheConsole().Out();
   const int count = CountFilled.GetCounter();
   if (count >= Size - 1) {
@@ -140,15 +141,23 @@ int AnimalContainer::DisplayContainerMembers(Counter& CountFilled) {
 }
 
 // Not built yet: the menu options that reach these do nothing beyond the menu's own output.
-int AnimalContainer::search(FarmAnimal* /*Temps*/, Counter& /*CountFilled*/) { return 0; }
+int AnimalContainer::search(FarmAnimal* /*Temps*/, Counter& /*CountFilled*/) {
+  return 0;
+}
 
 int AnimalContainer::search(FarmAnimal* /*Temps*/, bool* ifpresent, Counter& /*CountFilled*/) {
   *ifpresent = false;
   return 0;
 }
 
-int AnimalContainer::CreateNewMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) { return 0; }
+int AnimalContainer::CreateNewMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
+  return 0;
+}
 
-int AnimalContainer::DeleteMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) { return 0; }
+int AnimalContainer::DeleteMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
+  return 0;
+}
 
-int AnimalContainer::Amend(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) { return 0; }
+int AnimalContainer::Amend(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
+  return 0;
+}

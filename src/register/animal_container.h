@@ -22,7 +22,7 @@ class AnimalContainer {
   // Recounts the members over all slots, corrects the count and prints the verdict.
   int VerifyCount(Counter& CountFilled);
   // Warns near the limit; true when no further member may be created.
-  bool IfMaxReached(Counter& CountFilled);
+  bool IfMaxReached(Counter& CountFilled) const;
   // Appends a copy of *Temps at slot Count; never writes past the last slot.
   void InsertNewMember(FarmAnimal* Temps, Counter& CountFilled);
 

@@ -5,10 +5,17 @@
 #include "records/farm_animal.h"
 
 void WriteTableHeader(std::ostream& out, InWeightHeading heading) {
-  out << "AnimalID        " << "Breed       " << "Sex  "
-      << (heading == InWeightHeading::kTwoSpaces ? "InWeight(kgs)  " : "InWeight(kgs) ")
-      << "Cost    " << "BoughtDate  " << "SellDate  " << "AverageCostProcesses  "
-      << "Outweight(kgs)  " << "RetailPrice/Kg  " << "GrossSalePrice  " << "SupplierName\n\n";
+  out << "AnimalID        "
+      << "Breed       "
+      << "Sex  " << (heading == InWeightHeading::kTwoSpaces ? "InWeight(kgs)  " : "InWeight(kgs) ")
+      << "Cost    "
+      << "BoughtDate  "
+      << "SellDate  "
+      << "AverageCostProcesses  "
+      << "Outweight(kgs)  "
+      << "RetailPrice/Kg  "
+      << "GrossSalePrice  "
+      << "SupplierName\n\n";
 }
 
 // Floats go out in the stream's default six-significant-digit form; no width or precision is set.

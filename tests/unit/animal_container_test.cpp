@@ -47,9 +47,9 @@ TEST(AnimalContainer, IfMaxReachedBands) {
     bool full;
   };
   const Case cases[] = {
-      {100, 89, "", false},         {100, 90, kAlmostFull, false}, {100, 98, kAlmostFull, false},
-      {100, 99, kFull, true},       {100, 100, kFull, true},       {5, 0, kAlmostFull, false},
-      {5, 3, kAlmostFull, false},   {5, 4, kFull, true},           {1, 0, kFull, true},
+      {100, 89, "", false},       {100, 90, kAlmostFull, false}, {100, 98, kAlmostFull, false},
+      {100, 99, kFull, true},     {100, 100, kFull, true},       {5, 0, kAlmostFull, false},
+      {5, 3, kAlmostFull, false}, {5, 4, kFull, true},           {1, 0, kFull, true},
       {0, 0, kFull, true},
   };
   for (const Case& c : cases) {
@@ -98,8 +98,8 @@ TEST(AnimalContainer, VerifyCountCountsMembersInEverySlot) {
   herd.VerifyCount(count);
   EXPECT_EQ(count.GetCounter(), 1);
   herd.VerifyCount(count);
-  EXPECT_EQ(console.Output(), "Your new member has now been added to the database\n" +
-                                  kCorrected + kVerified);
+  EXPECT_EQ(console.Output(),
+            "Your new member has now been added to the database\n" + kCorrected + kVerified);
 }
 
 TEST(AnimalContainer, SampleFillNeedsAnEmptyContainerOfThreeSlots) {

@@ -8,7 +8,8 @@
 // Binds a console over the given input and a captured output for the life of a test.
 class ConsoleCapture {
  public:
-  explicit ConsoleCapture(const std::string& input = "") : in_(input), console_(in_, out_), binding_(console_) {}
+  explicit ConsoleCapture(const std::string& input = "")
+      : in_(input), console_(in_, out_), binding_(console_) {}
 
   [[nodiscard]] std::string Output() const { return out_.str(); }
   Console& TheBoundConsole() { return console_; }

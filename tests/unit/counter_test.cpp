@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "register/counter.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

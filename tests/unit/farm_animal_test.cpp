@@ -1,9 +1,9 @@
+#include "records/farm_animal.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "records/farm_animal.h"
 
 namespace {
 

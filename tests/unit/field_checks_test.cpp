@@ -20,50 +20,47 @@ void ExpectVerdicts(bool (*check)(const std::string&), const std::vector<Case>& 
 }
 
 TEST(FieldChecks, AnimalId) {
-  ExpectVerdicts(FarmAnimal::CheckIfAnimalIdIsValid,
-                 {{"123456789012", true},
-                  {"000000000000", true},
-                  {"12345678901", false},
-                  {"1234567890123", false},
-                  {"12345678901a", false},
-                  {"12345 789012", false},
-                  {"-12345678901", false},
-                  {"", false},
-                  {"0", false},
-                  {"123456789012 ", false},
-                  {"12345678901\xd9", false}});
+  ExpectVerdicts(FarmAnimal::CheckIfAnimalIdIsValid, {{"123456789012", true},
+                                                      {"000000000000", true},
+                                                      {"12345678901", false},
+                                                      {"1234567890123", false},
+                                                      {"12345678901a", false},
+                                                      {"12345 789012", false},
+                                                      {"-12345678901", false},
+                                                      {"", false},
+                                                      {"0", false},
+                                                      {"123456789012 ", false},
+                                                      {"12345678901\xd9", false}});
 }
 
 TEST(FieldChecks, Name) {
-  ExpectVerdicts(FarmAnimal::CheckIfStringIsValid,
-                 {{"", true},
-                  {"   ", true},
-                  {"Mary Byrne", true},
-                  {"Holstein", true},
-                  {"Friesian2", false},
-                  {"Aberdeen-Angus", false},
-                  {"O'Neill", false},
-                  {"J. Murphy", false},
-                  {"Angus\t", false},
-                  {"Se\xc3\xa1n", false}});
+  ExpectVerdicts(FarmAnimal::CheckIfStringIsValid, {{"", true},
+                                                    {"   ", true},
+                                                    {"Mary Byrne", true},
+                                                    {"Holstein", true},
+                                                    {"Friesian2", false},
+                                                    {"Aberdeen-Angus", false},
+                                                    {"O'Neill", false},
+                                                    {"J. Murphy", false},
+                                                    {"Angus\t", false},
+                                                    {"Se\xc3\xa1n", false}});
 }
 
 TEST(FieldChecks, Date) {
-  ExpectVerdicts(FarmAnimal::CheckIfDateIsValid,
-                 {{"01/01/19", true},
-                  {"31/12/99", true},
-                  {"00/00/00", true},
-                  {"31/02/19", true},
-                  {"32/01/19", false},
-                  {"40/01/19", false},
-                  {"01/13/19", false},
-                  {"01/20/19", false},
-                  {"1/1/19", false},
-                  {"01-01-19", false},
-                  {"01/01/2019", false},
-                  {"unfilled", false},
-                  {"01/01/1a", false},
-                  {"", false}});
+  ExpectVerdicts(FarmAnimal::CheckIfDateIsValid, {{"01/01/19", true},
+                                                  {"31/12/99", true},
+                                                  {"00/00/00", true},
+                                                  {"31/02/19", true},
+                                                  {"32/01/19", false},
+                                                  {"40/01/19", false},
+                                                  {"01/13/19", false},
+                                                  {"01/20/19", false},
+                                                  {"1/1/19", false},
+                                                  {"01-01-19", false},
+                                                  {"01/01/2019", false},
+                                                  {"unfilled", false},
+                                                  {"01/01/1a", false},
+                                                  {"", false}});
 }
 
 TEST(FieldChecks, YearShowsLengthOfWhatWasTyped) {
