@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the program on every transcript input cut after each of its lines (and on the whole input
+# without its last line end) and checks that each run ends in order: exit status 0 within a few
+# seconds, nothing on standard error (no sanitizer report), and the output ending with the four
+# closing line ends or with a refused container size.
+set -uo pipefail
+program=$1
+cases=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+runs=0
+failures=0
+
+check_run() {
+  local label=$1 input=$2 setup=$3
+  rm -rf "$work/folder" && mkdir "$work/folder"
+  [ -d "$setup" ] && cp -R "$setup/." "$work/folder/"
+  (cd "$work/folder" && timeout 20 "$program" <"$input" >"$work/out" 2>"$work/err")
+  local status=$?
+  runs=$((runs + 1))
+  local ending
+  ending=$(tail -c 4 "$work/out" | od -An -c | tr -d ' ')
+  if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
+    echo "FAIL $label: status $status"; head -c 2000 "$work/err"; failures=$((failures + 1))
+  elif [ "$ending" != '\n\n\n\n' ] && ! grep -qE 'Please re-launch the program$|according to the aforementioned$' "$work/out"; then
+    echo "FAIL $label: the output does not end the run in order"; failures=$((failures + 1))
+  fi
+}
+
+for input in "$cases"/*.in; do
+  name=$(basename "$input" .in)
+  lines=$(wc -l <"$input")
+  for ((kept = 0; kept <= lines; kept++)); do
+    head -n "$kept" "$input" >"$work/cut.in"
+    check_run "$name after $kept lines" "$work/cut.in" "$cases/$name.setup"
+  done
+  # The whole input but its last line end: the last line arrives without one.
+  head -c -1 "$input" >"$work/cut.in"
+  check_run "$name without its last line end" "$work/cut.in" "$cases/$name.setup"
+done
+
+echo "$runs runs, $failures failed"
+[ "$failures" -eq 0 ]
