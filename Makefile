@@ -39,6 +39,10 @@ fuzz-smoke: fuzz-build
 fuzz: fuzz-build
 	for target in $(FUZZ_TARGETS); do fuzz/run.sh $$target $(FUZZ_SECONDS) || exit 1; done
 
+bench: build
+	cmake --build --preset default --target herd_bench
+	bench/run.sh
+
 package: build
 	cd build/default && cpack
 
