@@ -25,7 +25,7 @@ test-debug:
 # Formatting and static analysis of the program's own code.
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p build/default $(wildcard src/*/*.cpp)
+	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default $(wildcard src/*/*.cpp)
 
 fuzz-build:
 	cmake --preset fuzz
