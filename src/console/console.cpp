@@ -41,11 +41,16 @@ Number Console::ReadNumberLoop(std::string_view retryText, RestOfLine rest) {
 }
 
 int Console::ReadSingleInt() {
+  // An out-of-range number fails too, so the extractor's clamped value never gets through.
+  return TryReadSingleInt().value_or(0);
+}
+
+std::optional<int> Console::TryReadSingleInt() {
   SkipBlanksOrEnd();
   int value = 0;
   if (!(in_ >> value)) {
-    value = 0;  // an out-of-range number must not leave the extractor's clamped value behind
     ClearAndDiscardLine();
+    return std::nullopt;
   }
   return value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class Console {
 
   // The single read: one try; a failed read gives 0 and discards the rest of the line.
   int ReadSingleInt();
+  // The same single read, telling a failed one (its line already discarded) from a typed 0.
+  std::optional<int> TryReadSingleInt();
 
   // All characters up to the next line feed, which is consumed and not stored.
   std::string ReadLine();

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "records/farm_animal.h"

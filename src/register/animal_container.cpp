@@ -1,8 +1,10 @@
 #include "register/animal_container.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "register/record_table.h"
@@ -26,6 +28,68 @@ void FillSampleRecord(FarmAnimal& record, int slot) {
   record.setRetailPricePerkg(false, 3.2F);
   record.setAvCostProcess(false, 450);
   record.setBreed(false, "frecian");
+}
+
+constexpr std::string_view kAlreadyMember =
+    "the member you entered is already a member of the database.\n";
+constexpr std::string_view kNoDuplicates = "Duplicate entries are not allowed\n";
+
+// Reads whole lines until one is a well-formed animal ID; `afterRetry` follows each re-read line.
+std::string ReadWellFormedId(std::string_view retry, std::string_view afterRetry) {
+  Console& console = TheConsole();
+  std::string id = console.ReadLine();
+  while (!FarmAnimal::CheckIfAnimalIdIsValid(id)) {
+    console.Out() << retry;
+    id = console.ReadLine();
+    console.Out() << afterRetry;
+  }
+  return id;
+}
+
+// The six details typed after the ID, in the order create and amend ask for them.
+void EnterDetailsAfterId(FarmAnimal& record) {
+  record.setCost(true, 0);
+  record.setSupplierName(true, "");
+  record.setBoughtDate(true, "");
+  record.setInWeight(true, 0);
+  record.setSex(true, "");
+  record.setBreed(true, "");
+}
+
+// Takes the sale with its dialogue (the price also derives the gross price and marks it sold).
+void EnterSale(FarmAnimal& record) {
+  TheConsole().DropOneChar();  // the line end after the yes/no answer
+  record.setSellDate(true, "");
+  record.setOutWeight(true, 0);
+  record.setRetailPricePerkg(true, 0.0F);
+  record.setAvCostProcess(true, 0);
+}
+
+// Makes the record an unsold one.
+void ClearSale(FarmAnimal& record) {
+  record.setSellDate(false, "unfilled");  // also clears the sold flag
+  record.setOutWeight(false, 0);
+  record.setRetailPricePerkg(false, 0.0F);
+  record.setAvCostProcess(false, 0);
+  record.setGrossSaleprice(false, 0.0F);
+}
+
+// Asks whether sales data follows, then takes it (1) or clears it (0, also a non-number).
+// Any other answer prints `invalidAnswer` and gives false with the sale untouched.
+bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
+                      std::string_view invalidAnswer) {
+  Console& console = TheConsole();
+  console.Out() << question;
+  const int SalesFlag = console.ReadSingleInt();
+  if (SalesFlag == 1) {
+    EnterSale(record);
+  } else if (SalesFlag == 0) {
+    ClearSale(record);
+  } else {
+    console.Out() << invalidAnswer;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -140,24 +204,177 @@ int AnimalContainer::DisplayContainerMembers(Counter& CountFilled) {
   return 0;
 }
 
-// Not built yet: the menu options that reach these do nothing beyond the menu's own output.
-int AnimalContainer::search(FarmAnimal* /*Temps*/, Counter& /*CountFilled*/) {
+// Interactive search (menu option 3): asks for a well-formed ID and shows the member holding it.
+int AnimalContainer::search(FarmAnimal* Temps, Counter& CountFilled) {
+  Console& console = TheConsole();
+  console.DropOneChar();  // the line end left by the menu choice
+  console.Out() << "please enter an ID number to search for\n\n";
+  VerifyCount(CountFilled);
+  if (CountFilled.GetCounter() == 0) {
+    console.Out() << "Container is empty. Return to main menu\n";
+    return 0;
+  }
+  const std::string IDtosearch =
+      ReadWellFormedId("Invalid ID or incorrect format, try again\n\n", "\n");
+  const std::optional<int> found = FindMember(IDtosearch, CountFilled);
+  if (!found) {
+    console.Out() << "Animal ID not a member\n\n";
+    return 0;
+  }
+  *Temps = Slot(*found);
+  console.Out() << "this animal is a member of the database and here are it's details:\n\n";
+  WriteTableHeader(console.Out(), InWeightHeading::kOneSpace);
+  WriteTableRow(console.Out(), *Temps);
   return 0;
 }
 
-int AnimalContainer::search(FarmAnimal* /*Temps*/, bool* ifpresent, Counter& /*CountFilled*/) {
-  *ifpresent = false;
+int AnimalContainer::search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFilled) {
+  const std::optional<int> found = FindMember(Temps->getAnimalid(), CountFilled);
+  *ifpresent = found.has_value();
+  return found.value_or(0);
+}
+
+std::optional<int> AnimalContainer::FindMember(const std::string& id,
+                                               const Counter& CountFilled) const {
+  // Bounded by the size as well, so a count that is out of step can never reach past the slots.
+  const int members = std::min(CountFilled.GetCounter(), Size);
+  for (int slot = 0; slot < members; ++slot) {
+    if (Slot(slot).getAnimalid() == id) {
+      return slot;
+    }
+  }
+  return std::nullopt;
+}
+
+// Menu option 5: the whole record is typed first; only then are the ID and the room checked.
+int AnimalContainer::CreateNewMember(FarmAnimal* tempc, Counter& CountFilled) {
+  Console& console = TheConsole();
+  console.Out() << "Please enter the details of the Animal you wish to create\n";
+  console.DropOneChar();  // the line end left by the menu choice
+  tempc->setAnimalid(true, "");
+  EnterDetailsAfterId(*tempc);
+  if (!EnterOrClearSale(*tempc, "Do you have sales data to enter? Select 1 for yes or 0 for no.\n",
+                        "That is an invalid entry. Return to Your main menu and try again\n")) {
+    return 0;
+  }
+  bool ifispresent = false;
+  search(tempc, &ifispresent, CountFilled);
+  if (ifispresent) {
+    console.Out() << kAlreadyMember << kNoDuplicates;
+    return 0;
+  }
+  const bool CapacityVal = IfMaxReached(CountFilled);
+  if (CapacityVal) {
+    return 0;
+  }
+  VerifyCount(CountFilled);
+  InsertNewMember(tempc, CountFilled);
   return 0;
 }
 
-int AnimalContainer::CreateNewMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
+// Menu option 6: removes the first member with the typed ID; the members after it move down one
+// slot each, so the members stay together from slot 0 in their order.
+int AnimalContainer::DeleteMember(FarmAnimal* tempc, Counter& CountFilled) {
+  Console& console = TheConsole();
+  console.DropOneChar();  // the line end left by the menu choice
+  VerifyCount(CountFilled);
+  if (CountFilled.GetCounter() == 0) {
+    console.Out() << "The container is empty. Return to main menu\n";
+    return 0;
+  }
+  console.Out() << "Please enter the details of the Animal you wish to delete\n";
+  tempc->setAnimalid(true, "");
+  bool IfPresent = false;
+  const int Membernumber = search(tempc, &IfPresent, CountFilled);
+  if (!IfPresent) {
+    console.Out() << "The member you entered is not a member of the database\n";
+    return 0;
+  }
+  const int lastMember = CountFilled.GetCounter() - 1;
+  for (int slot = Membernumber; slot < lastMember; ++slot) {
+    Slot(slot) = Slot(slot + 1);
+  }
+  ResetToEmptySlot(Slot(lastMember));
+  --CountFilled;
+  console.Out() << "The animal member with id number\t" << tempc->getAnimalid() << "\t"
+                << "has now been deleted from the container\n";
   return 0;
 }
 
-int AnimalContainer::DeleteMember(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
-  return 0;
+// Menu option 7: shows the member named by its ID and, once confirmed, takes all its details
+// again straight into its slot. Any answer but 1 starts the dialogue over.
+int AnimalContainer::Amend(FarmAnimal* tempc, Counter& CountFilled) {
+  Console& console = TheConsole();
+  bool lineEndPending = true;  // left by the menu choice, later by a typed confirmation
+  for (;;) {
+    if (lineEndPending) {
+      console.DropOneChar();
+    }
+    const std::optional<int> MemberNumber = AskForMemberToAmend(tempc, CountFilled);
+    if (!MemberNumber) {
+      return 0;
+    }
+    console.Out()
+        << "Are these the Animal details you wish to amend?? Enter 1 for yes or 0 for no.\n"
+        << "\n\n";
+    const std::optional<int> Affirmation = console.TryReadSingleInt();
+    if (Affirmation == 1) {
+      AmendMember(*MemberNumber, CountFilled);
+      return 0;
+    }
+    console.Out() << "try Again\n";
+    // A failed read has already discarded its whole line, line end included.
+    lineEndPending = Affirmation.has_value();
+  }
 }
 
-int AnimalContainer::Amend(FarmAnimal* /*tempc*/, Counter& /*CountFilled*/) {
-  return 0;
+std::optional<int> AnimalContainer::AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled) {
+  std::ostream& out = TheConsole().Out();
+  VerifyCount(CountFilled);
+  if (CountFilled.GetCounter() == 0) {
+    out << "The container is empty, return to main menu\n";
+    return std::nullopt;
+  }
+  out << "Please enter the ID number of the Animal whose details you wish to amend\n";
+  tempc->setAnimalid(false, ReadWellFormedId("Invalid ID or incorrect format, try again\n", ""));
+  bool EnsurePresence = false;
+  const int MemberNumber = search(tempc, &EnsurePresence, CountFilled);
+  if (!EnsurePresence) {
+    out << "No such animal details exist which are compatible with the ID number you provided\n\n";
+    return std::nullopt;
+  }
+  out << "here are the animal details compatible with the id number which you provided:\n\n";
+  WriteTableHeader(out, InWeightHeading::kTwoSpaces);
+  DisplayMember(MemberNumber);
+  return MemberNumber;
+}
+
+// The amendment is written field by field into the slot; an invalid sales answer leaves the
+// fields typed so far changed and the sale as it was.
+void AnimalContainer::AmendMember(int MemberNumber, const Counter& CountFilled) {
+  Console& console = TheConsole();
+  console.Out() << "Please update all of this animals details\n\n";
+  console.DropOneChar();  // the line end after the confirmation
+  FarmAnimal& member = Slot(MemberNumber);
+  member.setAnimalid(false, EnterUnusedId(member.getAnimalid(), CountFilled));
+  EnterDetailsAfterId(member);
+  if (EnterOrClearSale(
+          member, "Do you need to update Sales details? Enter 1 for yes or 0 for no.\n",
+          "That is an invalid entry. Please return to your Main Menu and try again\n")) {
+    console.Out() << "Animal Details have now been amended\n";
+  }
+}
+
+// The ID dialogue, repeated while another member holds the typed ID; `currentId` is always fine.
+std::string AnimalContainer::EnterUnusedId(const std::string& currentId,
+                                           const Counter& CountFilled) const {
+  FarmAnimal typed;
+  for (;;) {
+    typed.setAnimalid(true, "");
+    std::string id = typed.getAnimalid();
+    if (id == currentId || !FindMember(id, CountFilled)) {
+      return id;
+    }
+    TheConsole().Out() << kAlreadyMember << kNoDuplicates;
+  }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -51,6 +53,17 @@ class AnimalContainer {
     return container[static_cast<std::size_t>(index)];
   }
 
+  // The first of slots 0 to Count-1 whose ID is `id`.
+  [[nodiscard]] std::optional<int> FindMember(const std::string& id,
+                                              const Counter& CountFilled) const;
+
   std::vector<FarmAnimal> container;
   int Size;
+
+ private:
+  // The steps of Amend: finding and showing the member, then taking its details again.
+  std::optional<int> AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled);
+  void AmendMember(int MemberNumber, const Counter& CountFilled);
+  [[nodiscard]] std::string EnterUnusedId(const std::string& currentId,
+                                          const Counter& CountFilled) const;
 };
