@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the program on every transcript input cut after each of its lines (and on the whole input
+# Runs the program on one transcript input cut after each of its lines (and on the whole input
 # without its last line end) and checks that each run ends in order: exit status 0 within a few
 # seconds, nothing on standard error (no sanitizer report), and the output ending with the four
 # closing line ends or with a refused container size.
 set -uo pipefail
 program=$1
-cases=$2
+input=$2
+name=$(basename "$input" .in)
+setup=${input%.in}.setup
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,10 +15,10 @@ runs=0
 failures=0
 
 check_run() {
-  local label=$1 input=$2 setup=$3
+  local label=$1 cut=$2
   rm -rf "$work/folder" && mkdir "$work/folder"
-  [ -d "$setup" ] && cp -R "$setup/." "$work/folder/"
-  (cd "$work/folder" && timeout 20 "$program" <"$input" >"$work/out" 2>"$work/err")
+  if [ -d "$setup" ]; then cp -R "$setup/." "$work/folder/"; fi
+  (cd "$work/folder" && timeout 20 "$program" <"$cut" >"$work/out" 2>"$work/err")
   local status=$?
   runs=$((runs + 1))
   local ending
@@ -28,17 +30,14 @@ check_run() {
   fi
 }
 
-for input in "$cases"/*.in; do
-  name=$(basename "$input" .in)
-  lines=$(wc -l <"$input")
-  for ((kept = 0; kept <= lines; kept++)); do
-    head -n "$kept" "$input" >"$work/cut.in"
-    check_run "$name after $kept lines" "$work/cut.in" "$cases/$name.setup"
-  done
-  # The whole input but its last line end: the last line arrives without one.
-  head -c -1 "$input" >"$work/cut.in"
-  check_run "$name without its last line end" "$work/cut.in" "$cases/$name.setup"
+lines=$(wc -l <"$input")
+for ((kept = 0; kept <= lines; kept++)); do
+  head -n "$kept" "$input" >"$work/cut.in"
+  check_run "$name after $kept lines" "$work/cut.in"
 done
+# The whole input but its last line end: the last line arrives without one.
+head -c -1 "$input" >"$work/cut.in"
+check_run "$name without its last line end" "$work/cut.in"
 
 echo "$runs runs, $failures failed"
 [ "$failures" -eq 0 ]
