@@ -51,6 +51,11 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
 
 }  // namespace
 
+bool CloseFile(std::FILE* file) {
+  // The one place a file handle's stream is closed; FileHandle is its owner.
+  return std::fclose(file) == 0;  // NOLINT(cppcoreguidelines-owning-memory)
+}
+
 FileHandle FileOperations::CreateNew(const fs::path& path) {
   return FileHandle(std::fopen(path.c_str(), "wx"));
 }
@@ -62,7 +67,7 @@ bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
 bool FileOperations::Close(FileHandle file) {
   std::FILE* const stream = file.release();
   const bool flushed = std::fflush(stream) == 0;
-  const bool closed = std::fclose(stream) == 0;
+  const bool closed = CloseFile(stream);
   return flushed && closed;
 }
 

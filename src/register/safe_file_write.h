@@ -5,8 +5,11 @@
 #include <memory>
 #include <string_view>
 
+// Closes a file that a FileHandle owned; true when the close found no error.
+bool CloseFile(std::FILE* file);
+
 struct FileCloser {
-  void operator()(std::FILE* file) const { static_cast<void>(std::fclose(file)); }
+  void operator()(std::FILE* file) const { static_cast<void>(CloseFile(file)); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
