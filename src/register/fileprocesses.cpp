@@ -1,14 +1,166 @@
 #include "register/fileprocesses.h"
 
-// Not built yet: the menu options that reach these do nothing beyond the menu's own output.
-int Fileprocesses::SaveToFile(Counter& /*CountFilled*/) {
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "console/console.h"
+#include "register/herd_file_format.h"
+#include "register/record_table.h"
+#include "register/safe_file_write.h"
+
+namespace {
+
+// A longer name is refused rather than cut, so that no file of a shorter name is touched by
+// mistake.
+constexpr std::size_t kLongestFileName = 19;
+
+constexpr std::string_view kNameTooLong = "That file name is too long, use at most 19 characters\n";
+constexpr std::string_view kNoDataToSave =
+    "There is no data in the container to save, return to main menu\n";
+
+// Asks for a file name; none when the typed name is too long, which has been said then.
+std::optional<std::string> AskFileName(std::string_view prompt) {
+  Console& console = TheConsole();
+  console.Out() << prompt;
+  std::string name = console.ReadWord();
+  if (name.size() > kLongestFileName) {
+    console.Out() << kNameTooLong;
+    return std::nullopt;
+  }
+  return name;
+}
+
+// False, once it has said so, when the file cannot be written at all.
+bool ReadyToWrite(const SafeFileWrite& write) {
+  if (!write.Opened()) {
+    TheConsole().Out() << "unable to open file to write\n";
+  }
+  return write.Opened();
+}
+
+// Puts the content in the file's place; 1, once it has said so, when that failed.
+int FinishWrite(SafeFileWrite& write, const std::ostringstream& content) {
+  if (!write.Commit(content.view())) {
+    TheConsole().Out() << "unable to write file\n";
+    return 1;
+  }
   return 0;
 }
 
-int Fileprocesses::LoadFromFile(Counter& /*CountFilled*/) {
+// Folders, devices and pipes are not herd data files; a pipe could keep the load waiting.
+bool OpenForReading(const std::string& name, std::ifstream& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) {
+    return false;
+  }
+  file.open(name);
+  return file.is_open();
+}
+
+void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
+  std::ostream& out = TheConsole().Out();
+  switch (verdict) {
+    case HerdFileVerdict::kNoData:
+      out << "There is no data saved to file, return to your main menu\n";
+      break;
+    case HerdFileVerdict::kTooManyRecords:
+      out << "The file holds more records than the container has slots, nothing was loaded\n";
+      break;
+    case HerdFileVerdict::kNotValid:
+      out << "The file is not a valid herd data file, nothing was loaded\n";
+      break;
+    case HerdFileVerdict::kRecords: break;
+  }
+}
+
+}  // namespace
+
+std::span<const FarmAnimal> Fileprocesses::Members(const Counter& CountFilled) const {
+  const int count = std::clamp(CountFilled.GetCounter(), 0, Size);
+  return std::span<const FarmAnimal>(container).first(static_cast<std::size_t>(count));
+}
+
+void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
+  const int count = static_cast<int>(records.size());
+  for (int slot = 0; slot < Size; ++slot) {
+    if (slot < count) {
+      Slot(slot) = records[static_cast<std::size_t>(slot)];
+    } else {
+      ResetToEmptySlot(Slot(slot));
+    }
+  }
+  CountFilled.SetCounter(count);
+}
+
+// The file is only replaced once the whole new content has been written, so an empty register or
+// a failed write leaves the previous file as it was.
+int Fileprocesses::SaveToFile(Counter& CountFilled) {
+  const std::optional<std::string> name = AskFileName("enter the name of your file\n");
+  if (!name) {
+    return 1;
+  }
+  SafeFileWrite write(*name);
+  if (!ReadyToWrite(write)) {
+    return 1;
+  }
+  VerifyCount(CountFilled);
+  if (CountFilled.GetCounter() == 0) {
+    TheConsole().Out() << kNoDataToSave;
+    return 0;
+  }
+  std::ostringstream content;
+  WriteHerdFile(content, Members(CountFilled));
+  return FinishWrite(write, content);
+}
+
+// The register changes only when the whole file is good; then it holds exactly the file's records.
+int Fileprocesses::LoadFromFile(Counter& CountFilled) {
+  const std::optional<std::string> name = AskFileName("enter the name of your file\n");
+  if (!name) {
+    return 1;
+  }
+  std::ifstream file;
+  if (!OpenForReading(*name, file)) {
+    TheConsole().Out() << "problem opening file for reading\n";
+    return 1;
+  }
+  HerdFileContent content = ReadHerdFile(file, Size);
+  file.close();
+  if (content.verdict == HerdFileVerdict::kRecords) {
+    ReplaceMembers(content.records, CountFilled);
+  } else {
+    SayWhyNothingWasLoaded(content.verdict);
+  }
+  VerifyCount(CountFilled);
   return 0;
 }
 
-int Fileprocesses::PrintAsReport(Counter& /*CountFilled*/) {
-  return 0;
+int Fileprocesses::PrintAsReport(Counter& CountFilled) {
+  VerifyCount(CountFilled);
+  if (CountFilled.GetCounter() == 0) {
+    TheConsole().Out() << kNoDataToSave;
+    return 0;
+  }
+  const std::optional<std::string> name = AskFileName("enter the name of your file for printing\n");
+  if (!name) {
+    return 1;
+  }
+  SafeFileWrite write(*name);
+  if (!ReadyToWrite(write)) {
+    return 1;
+  }
+  std::ostringstream content;
+  WriteTableHeader(content, InWeightHeading::kTwoSpaces);
+  for (const FarmAnimal& member : Members(CountFilled)) {
+    WriteTableRow(content, member);
+  }
+  return FinishWrite(write, content);
 }

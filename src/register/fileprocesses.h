@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "register/animal_container.h"
 
 // The herd register's files: the herd data file (save and load) and the printed report.
@@ -15,4 +18,10 @@ class Fileprocesses : public AnimalContainer {
   int SaveToFile(Counter& CountFilled);
   int LoadFromFile(Counter& CountFilled);
   int PrintAsReport(Counter& CountFilled);
+
+ private:
+  // Slots 0 to Count-1, the ones saved and printed.
+  [[nodiscard]] std::span<const FarmAnimal> Members(const Counter& CountFilled) const;
+  // The register takes exactly these records; every later slot becomes empty.
+  void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 };

@@ -1,0 +1,157 @@
+#include "register/herd_file_format.h"
+
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Reads the values of a herd data file one by one, each the way the format stores it. Once a
+// value cannot be read, nothing more is read and the reader is no longer good.
+class HerdFileReader {
+ public:
+  explicit HerdFileReader(std::istream& in) : in_(in) {}
+
+  [[nodiscard]] bool Good() const { return good_; }
+
+  FarmAnimal Record() {
+    FarmAnimal record;
+    record.setAnimalid(false, WordOnItsLine());
+    record.setSupplierName(false, Line());
+    record.setBoughtDate(false, WordOnItsLine());
+    record.setBreed(false, Line());
+    record.setSex(false, Word());
+    record.setCost(false, Number<int>());
+    record.setInWeight(false, Number<int>());
+    record.setAvCostProcess(false, Number<int>());
+    record.setRetailPricePerkg(false, Number<float>());
+    record.setSellDate(false, Word());
+    record.setSoldFlag(Number<int>());  // after the sell date, which clears the flag
+    record.setOutWeight(false, Number<int>());
+    record.setGrossSaleprice(false, Number<float>());
+    return record;
+  }
+
+ private:
+  // Leading blanks and line ends are skipped; the word ends at the next blank or line end.
+  std::string Word() {
+    std::string word;
+    if (good_) {
+      in_ >> word;
+      CheckValueEnded();
+    }
+    return word;
+  }
+
+  // A word followed by its line end, which is taken too, so that a whole line can follow.
+  std::string WordOnItsLine() {
+    std::string word = Word();
+    if (good_) {
+      const auto lineEnd = in_.get();
+      if (lineEnd == '\r' && in_.peek() == '\n') {
+        in_.get();
+      }
+      CheckValueEnded();
+    }
+    return word;
+  }
+
+  // Everything up to the line feed; a carriage return before it belongs to the line end.
+  std::string Line() {
+    std::string line;
+    if (good_) {
+      std::getline(in_, line);
+      CheckValueEnded();
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+    }
+    return line;
+  }
+
+  template <typename Value>
+  Value Number() {
+    Value value{};
+    if (good_) {
+      in_ >> value;
+      CheckValueEnded();
+    }
+    return value;
+  }
+
+  // Every value is followed by its line end, so one that runs into the end of the file may have
+  // been cut short and is not taken.
+  void CheckValueEnded() {
+    if (in_.fail() || in_.eof()) {
+      good_ = false;
+    }
+  }
+
+  std::istream& in_;
+  bool good_ = true;
+};
+
+HerdFileContent Verdict(HerdFileVerdict verdict) {
+  return HerdFileContent{verdict, {}};
+}
+
+// The count line decides whether there is anything to read, and whether it fits.
+HerdFileVerdict CountVerdict(bool readable, int count, int slots) {
+  if (!readable) {
+    // A count beyond the range of an int is read as the nearest end of that range.
+    if (count == std::numeric_limits<int>::max()) {
+      return HerdFileVerdict::kTooManyRecords;
+    }
+    return count == std::numeric_limits<int>::min() ? HerdFileVerdict::kNotValid
+                                                    : HerdFileVerdict::kNoData;
+  }
+  if (count == 0) {
+    return HerdFileVerdict::kNoData;
+  }
+  if (count < 0) {
+    return HerdFileVerdict::kNotValid;
+  }
+  return count > slots ? HerdFileVerdict::kTooManyRecords : HerdFileVerdict::kRecords;
+}
+
+}  // namespace
+
+void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members) {
+  out << members.size() << '\n';
+  for (const FarmAnimal& member : members) {
+    out << member.getAnimalid() << '\n'
+        << member.getSupplierName() << '\n'
+        << member.getBoughtDate() << '\n'
+        << member.getBreed() << '\n'
+        << member.getSex() << '\n'
+        << member.getCost() << '\n'
+        << member.getInWeight() << '\n'
+        << member.getAvCostProcess() << '\n'
+        << member.getRetailPricePerkg() << '\n'
+        << member.getSellDate() << '\n'
+        << member.getSoldFlag() << '\n'
+        << member.getOutWeight() << '\n'
+        << member.getGrossSaleprice() << '\n';
+  }
+}
+
+HerdFileContent ReadHerdFile(std::istream& in, int slots) {
+  int count = 0;
+  in >> count;
+  const HerdFileVerdict countVerdict = CountVerdict(!in.fail(), count, slots);
+  if (countVerdict != HerdFileVerdict::kRecords) {
+    return Verdict(countVerdict);
+  }
+  HerdFileReader reader(in);
+  std::vector<FarmAnimal> records;
+  records.reserve(static_cast<std::size_t>(count));
+  while (reader.Good() && std::ssize(records) < count) {
+    records.push_back(reader.Record());
+  }
+  if (!reader.Good()) {
+    return Verdict(HerdFileVerdict::kNotValid);
+  }
+  return HerdFileContent{HerdFileVerdict::kRecords, std::move(records)};
+}

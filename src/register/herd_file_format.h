@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <vector>
+
+#include "records/farm_animal.h"
+
+// The herd data file: the record count on the first line, then thirteen lines per record, one
+// value per line, each line ended by a single line feed.
+void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members);
+
+// What a herd data file was found to hold.
+enum class HerdFileVerdict {
+  kRecords,         // a complete file; the records are in `records`
+  kNoData,          // empty, a count that is not a number, or a count of 0
+  kTooManyRecords,  // more records than the register has slots
+  kNotValid,        // a negative count, a file that ends early or a number that cannot be read
+};
+
+struct HerdFileContent {
+  HerdFileVerdict verdict = HerdFileVerdict::kNoData;
+  std::vector<FarmAnimal> records;
+};
+
+// Reads a whole herd data file for a register of `slots` slots. Records are returned only when
+// every one of them is complete, so that a caller never has to undo half a load.
+HerdFileContent ReadHerdFile(std::istream& in, int slots);

@@ -1,0 +1,160 @@
+#include "register/safe_file_write.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Temporary names tried beside a target before giving up; a name is taken only by a file left
+// behind by a run that was killed in the middle of a write.
+constexpr int kTemporaryNameTries = 100;
+
+FileOperations* boundOperations = nullptr;
+
+bool NameIsTaken(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// A link is followed, so that the file it points to is the one replaced and the link stays.
+fs::path FileBehindLink(const fs::path& target) {
+  std::error_code error;
+  if (!fs::is_symlink(target, error)) {
+    return target;
+  }
+  fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? target : resolved;
+}
+
+// Only a plain file, or a name not yet in use, can be replaced; a folder or a device never is.
+bool CanBeReplaced(const fs::path& target) {
+  if (!target.has_filename()) {
+    return false;
+  }
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  return !fs::exists(status) || fs::is_regular_file(status);
+}
+
+fs::path TemporaryName(const fs::path& target, int attempt) {
+  std::string name(1, '.');
+  name.append(target.filename().string());
+  if (attempt > 0) {
+    name.append(1, '.').append(std::to_string(attempt));
+  }
+  name.append(".tmp");
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+bool CloseFile(std::FILE* file) {
+  // The one place a file handle's stream is closed; FileHandle is its owner.
+  return std::fclose(file) == 0;  // NOLINT(cppcoreguidelines-owning-memory)
+}
+
+FileHandle FileOperations::CreateNew(const fs::path& path) {
+  return FileHandle(std::fopen(path.c_str(), "wx"));
+}
+
+bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), &file) == bytes.size();
+}
+
+bool FileOperations::Close(FileHandle file) {
+  std::FILE* const stream = file.release();
+  const bool flushed = std::fflush(stream) == 0;
+  const bool closed = CloseFile(stream);
+  return flushed && closed;
+}
+
+bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  const fs::perms permissions = fs::status(from, error).permissions();
+  if (error) {
+    return false;
+  }
+  fs::permissions(to, permissions, fs::perm_options::replace, error);
+  return !error;
+}
+
+bool FileOperations::Rename(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error;
+}
+
+void FileOperations::Remove(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+}
+
+FileOperations& TheFileOperations() {
+  if (boundOperations == nullptr) {
+    static FileOperations standard;
+    return standard;
+  }
+  return *boundOperations;
+}
+
+FileOperationsBinding::FileOperationsBinding(FileOperations& operations)
+    : previous_(boundOperations) {
+  boundOperations = &operations;
+}
+
+FileOperationsBinding::~FileOperationsBinding() {
+  boundOperations = previous_;
+}
+
+SafeFileWrite::SafeFileWrite(const fs::path& target)
+    : operations_(TheFileOperations()), target_(FileBehindLink(target)) {
+  if (CanBeReplaced(target_)) {
+    CreateTemporaryBeside();
+  }
+}
+
+SafeFileWrite::~SafeFileWrite() {
+  file_.reset();
+  if (!temporary_.empty() && !replaced_) {
+    operations_.Remove(temporary_);
+  }
+}
+
+void SafeFileWrite::CreateTemporaryBeside() {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const fs::path candidate = TemporaryName(target_, attempt);
+    file_ = operations_.CreateNew(candidate);
+    if (file_ != nullptr) {
+      temporary_ = candidate;
+      return;
+    }
+    if (!NameIsTaken(candidate)) {
+      return;  // the folder itself refuses a new file
+    }
+  }
+}
+
+bool SafeFileWrite::Commit(std::string_view content) {
+  if (!Opened()) {
+    return false;
+  }
+  replaced_ = WriteAndReplace(content);
+  return replaced_;
+}
+
+bool SafeFileWrite::WriteAndReplace(std::string_view content) {
+  const bool written = operations_.Write(*file_, content);
+  const bool closed = operations_.Close(std::move(file_));
+  if (!written || !closed) {
+    return false;
+  }
+  std::error_code error;
+  const bool targetExists = fs::exists(target_, error);
+  if (targetExists && !operations_.CopyPermissions(target_, temporary_)) {
+    return false;
+  }
+  return operations_.Rename(temporary_, target_);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+// Closes a file that a FileHandle owned; true when the close found no error.
+bool CloseFile(std::FILE* file);
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { static_cast<void>(CloseFile(file)); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file system calls a safe write makes. Each reports failure instead of throwing, so that a
+// test can stand in a version that fails at any one of them.
+class FileOperations {
+ public:
+  FileOperations() = default;
+  FileOperations(const FileOperations&) = delete;
+  FileOperations& operator=(const FileOperations&) = delete;
+  FileOperations(FileOperations&&) = delete;
+  FileOperations& operator=(FileOperations&&) = delete;
+  virtual ~FileOperations() = default;
+
+  // Creates the file only when nothing of that name exists yet; null otherwise.
+  virtual FileHandle CreateNew(const std::filesystem::path& path);
+  virtual bool Write(std::FILE& file, std::string_view bytes);
+  // Flushes and closes; true only when everything written has reached the file.
+  virtual bool Close(FileHandle file);
+  virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Puts `from` in the place of `to` in one step.
+  virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual void Remove(const std::filesystem::path& path);
+};
+
+// The operations every safe write uses. Bound by `FileOperationsBinding`.
+FileOperations& TheFileOperations();
+
+// Binds other file operations for as long as it lives, then restores the previous ones.
+class FileOperationsBinding {
+ public:
+  explicit FileOperationsBinding(FileOperations& operations);
+  FileOperationsBinding(const FileOperationsBinding&) = delete;
+  FileOperationsBinding& operator=(const FileOperationsBinding&) = delete;
+  FileOperationsBinding(FileOperationsBinding&&) = delete;
+  FileOperationsBinding& operator=(FileOperationsBinding&&) = delete;
+  ~FileOperationsBinding();
+
+ private:
+  FileOperations* previous_;
+};
+
+// Replaces a file so that it never holds anything but its old content or the complete new one:
+// the new content goes to a fresh temporary file beside the target, which takes the target's
+// place only once it has been written in full. The target is not touched before that.
+class SafeFileWrite {
+ public:
+  // Creates the temporary file; `Opened` tells whether that was possible.
+  explicit SafeFileWrite(const std::filesystem::path& target);
+  SafeFileWrite(const SafeFileWrite&) = delete;
+  SafeFileWrite& operator=(const SafeFileWrite&) = delete;
+  SafeFileWrite(SafeFileWrite&&) = delete;
+  SafeFileWrite& operator=(SafeFileWrite&&) = delete;
+  // A temporary file that did not take the target's place is removed.
+  ~SafeFileWrite();
+
+  [[nodiscard]] bool Opened() const { return file_ != nullptr; }
+  // Writes `content` and puts it in the target's place; false when any step failed, in which
+  // case the target is as it was.
+  bool Commit(std::string_view content);
+
+ private:
+  void CreateTemporaryBeside();
+  bool WriteAndReplace(std::string_view content);
+
+  FileOperations& operations_;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  FileHandle file_;
+  bool replaced_ = false;
+};

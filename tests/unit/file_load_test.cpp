@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "file_test_support.h"
+
+namespace {
+
+const std::string kNoData = "There is no data saved to file, return to your main menu\n";
+const std::string kTooMany =
+    "The file holds more records than the container has slots, nothing was loaded\n";
+const std::string kNotValid = "The file is not a valid herd data file, nothing was loaded\n";
+const std::string kCannotOpen = "problem opening file for reading\n";
+
+// Two records: one with blanks in its names and a sold flag of 7, one with empty names.
+const std::string kGoodFile =
+    "2\n"
+    "000000000011\nJohn Smith\n01/02/20\nAberdeen Angus\nf\n700\n300\n120\n12.3457\n05/06/21\n7\n"
+    "650\n8024.71\n"
+    "000000000012\n\n03/04/20\n\nm\n-5\n0\n0\n0\nunfilled\n0\n0\n1e+06\n";
+
+std::vector<FarmAnimal> GoodFileRecords() {
+  FarmAnimal first;
+  first.setAnimalid(false, "000000000011");
+  first.setSupplierName(false, "John Smith");
+  first.setBoughtDate(false, "01/02/20");
+  first.setBreed(false, "Aberdeen Angus");
+  first.setSex(false, "f");
+  first.setCost(false, 700);
+  first.setInWeight(false, 300);
+  first.setAvCostProcess(false, 120);
+  first.setRetailPricePerkg(false, 12.3457F);
+  first.setSellDate(false, "05/06/21");
+  first.setSoldFlag(7);
+  first.setOutWeight(false, 650);
+  first.setGrossSaleprice(false, 8024.71F);
+  FarmAnimal second;
+  second.setAnimalid(false, "000000000012");
+  second.setSupplierName(false, "");
+  second.setBoughtDate(false, "03/04/20");
+  second.setBreed(false, "");
+  second.setSex(false, "m");
+  second.setCost(false, -5);
+  second.setInWeight(false, 0);
+  second.setAvCostProcess(false, 0);
+  second.setRetailPricePerkg(false, 0.0F);
+  second.setSellDate(false, "unfilled");
+  second.setOutWeight(false, 0);
+  second.setGrossSaleprice(false, 1e6F);
+  return {first, second};
+}
+
+std::string WithCarriageReturns(const std::string& content) {
+  std::string converted;
+  for (const char c : content) {
+    if (c == '\n') {
+      converted += '\r';
+    }
+    converted += c;
+  }
+  return converted;
+}
+
+// The register after a good load of `records` into 5 slots: they, then empty slots.
+RegisterState Loaded(const std::vector<FarmAnimal>& records) {
+  RegisterState state;
+  state.slots = records;
+  while (state.slots.size() < 5) {
+    FarmAnimal empty;
+    ResetToEmptySlot(empty);
+    state.slots.push_back(empty);
+  }
+  state.count = static_cast<int>(records.size());
+  return state;
+}
+
+// A register of 5 slots holding the three sample members, which no test file holds.
+struct SampleRegister {
+  SampleRegister() {
+    const ConsoleCapture quiet;
+    herd.Fillcontainer(count);
+  }
+
+  OperationRun Load(const std::string& name) {
+    return RunWithInput(name + "\n", herd, count, &ProcessClass::LoadFromFile);
+  }
+  [[nodiscard]] RegisterState State() const { return StateOf(herd, count); }
+
+  ProcessClass herd{5};
+  Counter count;
+};
+
+// The register and the output after loading `content` into a sample register.
+struct LoadResult {
+  OperationRun run;
+  RegisterState before;
+  RegisterState after;
+};
+
+LoadResult LoadContent(const std::string& content) {
+  SampleRegister sample;
+  WriteFile("herd.txt", content);
+  const RegisterState before = sample.State();
+  const OperationRun run = sample.Load("herd.txt");
+  return {run, before, sample.State()};
+}
+
+TEST(LoadFromFile, GoodFileReplacesTheWholeRegister) {
+  const ScratchFolder folder;
+  for (const std::string& content : {kGoodFile, WithCarriageReturns(kGoodFile)}) {
+    const LoadResult load = LoadContent(content);
+    EXPECT_EQ(load.run.result, 0);
+    EXPECT_EQ(load.run.output, kAskName + kVerified);
+    EXPECT_TRUE(load.after == Loaded(GoodFileRecords()));
+  }
+}
+
+// The load printed `says` between the prompt and the verdict and left the register as it was.
+void ExpectNothingLoaded(const LoadResult& load, const std::string& says) {
+  EXPECT_EQ(load.run.result, 0);
+  EXPECT_EQ(load.run.output, kAskName + says + kVerified);
+  EXPECT_TRUE(load.after == load.before);
+}
+
+TEST(LoadFromFile, RefusedFileChangesNothing) {
+  const ScratchFolder folder;
+  const std::string firstRecordOnly = kGoodFile.substr(0, kGoodFile.find("000000000012"));
+  std::string unreadableCost = kGoodFile;
+  unreadableCost.replace(unreadableCost.find("700"), 3, "abc");
+  std::string countZeroAfterBlankLine = "\n 0\n";
+  countZeroAfterBlankLine += kGoodFile.substr(2);
+  struct Case {
+    std::string content;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"", kNoData},
+      {" \n\n", kNoData},
+      {"none\n", kNoData},
+      {"0\n", kNoData},
+      {countZeroAfterBlankLine, kNoData},
+      {"6\n", kTooMany},
+      {"99999999999\n", kTooMany},
+      {"-1\n", kNotValid},
+      {"-99999999999\n", kNotValid},
+      {firstRecordOnly, kNotValid},
+      {unreadableCost, kNotValid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    ExpectNothingLoaded(LoadContent(c.content), c.says);
+  }
+}
+
+TEST(LoadFromFile, FileOfExactlyTheSizeFillsEverySlot) {
+  const ScratchFolder folder;
+  const std::string oneRecord = kGoodFile.substr(2, kGoodFile.find("000000000012") - 2);
+  std::string content = "5\n";
+  std::vector<FarmAnimal> records;
+  for (int i = 0; i < 5; ++i) {
+    content += oneRecord;
+    records.push_back(GoodFileRecords()[0]);
+  }
+  const LoadResult load = LoadContent(content);
+  EXPECT_EQ(load.run.output, kAskName + kVerified);
+  EXPECT_TRUE(load.after == Loaded(records));
+}
+
+// Loads `content` cut after `length` bytes. Every value has to end before the file does, so only
+// the whole file, or one that lacks just the line feed after its last carriage return, loads.
+void ExpectCutFileRefusedOrLoadedWhole(const std::string& content, std::size_t length) {
+  SCOPED_TRACE("cut at " + std::to_string(length));
+  const LoadResult load = LoadContent(content.substr(0, length));
+  const bool onlyLastLineFeedCut = length + 1 == content.size() && content.ends_with("\r\n");
+  if (length == content.size() || onlyLastLineFeedCut) {
+    EXPECT_EQ(load.run.output, kAskName + kVerified);
+    EXPECT_TRUE(load.after == Loaded(GoodFileRecords()));
+  } else {
+    ExpectNothingLoaded(load, length == 0 ? kNoData : kNotValid);
+  }
+}
+
+TEST(LoadFromFile, FileCutAtAnyByteIsRefusedOrLoadedWhole) {
+  const ScratchFolder folder;
+  for (const std::string& content : {kGoodFile, WithCarriageReturns(kGoodFile)}) {
+    for (std::size_t length = 0; length <= content.size(); ++length) {
+      ExpectCutFileRefusedOrLoadedWhole(content, length);
+    }
+  }
+}
+
+TEST(LoadFromFile, NameThatIsNoFileOrTooLongChangesNothing) {
+  const ScratchFolder folder;
+  std::filesystem::create_directory("folder");
+  WriteFile("twenty__characters_", kGoodFile);  // what the too-long name would be if it were cut
+  struct Case {
+    std::string name;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"absent.txt", kAskName + kCannotOpen},
+      {"folder", kAskName + kCannotOpen},
+      {"twenty__characters_x",
+       kAskName + "That file name is too long, use at most 19 characters\n"},
+  };
+  SampleRegister sample;
+  const RegisterState before = sample.State();
+  for (const Case& c : cases) {
+    const OperationRun run = sample.Load(c.name);
+    EXPECT_EQ(run.result, 1) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name;
+    EXPECT_TRUE(sample.State() == before) << c.name;
+  }
+}
+
+TEST(LoadFromFile, NameOfNineteenCharactersIsTaken) {
+  const ScratchFolder folder;
+  WriteFile("nineteen_characters", kGoodFile);
+  SampleRegister sample;
+  EXPECT_EQ(sample.Load("nineteen_characters").output, kAskName + kVerified);
+  EXPECT_TRUE(sample.State() == Loaded(GoodFileRecords()));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console_capture.h"
+#include "register/containers.h"
+
+// A fresh folder that is the working folder while the object lives, so that tests can use the
+// short file names a user types. Removed with everything in it afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : previous_(std::filesystem::current_path()),
+        path_(std::filesystem::temp_directory_path() /
+              ("herd_file_test_" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ScratchFolder(ScratchFolder&&) = delete;
+  ScratchFolder& operator=(ScratchFolder&&) = delete;
+  ~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+    std::filesystem::remove_all(path_, error);
+  }
+
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline void WriteFile(const std::filesystem::path& name, const std::string& content) {
+  std::ofstream(name, std::ios::binary) << content;
+}
+
+inline std::string ReadFile(const std::filesystem::path& name) {
+  std::ifstream file(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names in the working folder, hidden ones included, sorted.
+inline std::vector<std::string> FolderListing() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Everything a file operation may change in the register: every slot and the count.
+struct RegisterState {
+  std::vector<FarmAnimal> slots;
+  int count = 0;
+  bool operator==(const RegisterState&) const = default;
+};
+
+inline RegisterState StateOf(const ProcessClass& herd, const Counter& count) {
+  RegisterState state;
+  for (int slot = 0; slot < herd.GetSize(); ++slot) {
+    state.slots.push_back(herd.SlotAt(slot));
+  }
+  state.count = count.GetCounter();
+  return state;
+}
+
+// What one file operation printed and returned.
+struct OperationRun {
+  std::string output;
+  int result = 0;
+};
+
+// Runs one file operation of `herd` with `input` as the console input.
+template <typename Operation>
+OperationRun RunWithInput(const std::string& input, ProcessClass& herd, Counter& count,
+                          Operation operation) {
+  const ConsoleCapture console(input);
+  const int result = (herd.*operation)(count);
+  return {console.Output(), result};
+}
+
+inline const std::string kVerified = "Count has been verified and is correct\n\n";
+inline const std::string kAskName = "enter the name of your file\n";
