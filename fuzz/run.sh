@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/fuzz
 seeds=$build/seeds/$target
 corpus=$build/corpus/$target
-rm -rf "$seeds" && mkdir -p "$seeds" "$corpus"
+rm -rf "$seeds" && mkdir -p "$seeds" "$corpus" "$build/artifacts"
 
 case $target in
   session_fuzzer)
@@ -28,4 +28,4 @@ esac
 # The seed folder goes second: libFuzzer writes new inputs into the first folder only.
 cd "$build"
 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus" "$seeds"
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" "$seeds"
