@@ -1,10 +1,11 @@
 // Measures the register's operations at full size: a register of N slots, N-1 members created by
 // typing, saved, loaded, displayed, totalled nine ways and deleted one by one from the front.
-// Prints the time of each phase per size and the cost per operation, so that growth with the
-// register's size can be read off, and the peak resident memory. With --session FILE it also
-// writes the same work as one console session, for counting system calls on the real program.
+// Prints the fastest of five runs of each phase per size and the cost per operation, so that growth
+// with the register's size can be read off, and the peak resident memory. With --session FILE it
+// also writes the same work as one console session, for counting system calls on the real program.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "main/menus.h"
 #include "register/containers.h"
 
 namespace {
@@ -152,11 +154,39 @@ void WriteSession(const std::string& path, int size) {
   session << "14\n";
 }
 
+// Runs a session file in-process and says how many console reads it made.
+long CountSessionReads(const std::string& path) {
+  std::ifstream typed(path);
+  DiscardingBuffer discard;
+  std::ostream out(&discard);
+  Console console(typed, out);
+  const ConsoleBinding binding(console);
+  RunHerdRegister();
+  return console.ReadCount();
+}
+
+// The fastest of a few runs of every phase, to keep the machine's noise out of the figures.
+std::vector<Phase> FastestPhases(int size) {
+  constexpr int kRuns = 5;
+  std::vector<Phase> fastest = RunPhases(size);
+  for (int run = 1; run < kRuns; ++run) {
+    const std::vector<Phase> again = RunPhases(size);
+    for (std::size_t phase = 0; phase < fastest.size(); ++phase) {
+      fastest[phase].seconds = std::min(fastest[phase].seconds, again[phase].seconds);
+    }
+  }
+  return fastest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--session") {
     WriteSession(argv[2], 1000);
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--count-reads") {
+    std::printf("%ld\n", CountSessionReads(argv[2]));
     return 0;
   }
   const auto folder = std::filesystem::temp_directory_path() / "herd-bench";
@@ -165,7 +195,7 @@ int main(int argc, char** argv) {
 
   std::printf("%-28s %6s %12s %16s\n", "phase", "slots", "total ms", "us per operation");
   for (const int size : {250, 500, 1000}) {
-    for (const Phase& phase : RunPhases(size)) {
+    for (const Phase& phase : FastestPhases(size)) {
       const double ms = phase.seconds * 1e3;
       std::printf("%-28s %6d %12.2f %16.2f\n", phase.name.c_str(), size, ms,
                   ms * 1e3 / phase.operations);

@@ -56,7 +56,7 @@ std::optional<int> Console::TryReadSingleInt() {
 }
 
 std::string Console::ReadLine() {
-  Flush();
+  BeginRead();
   std::string line;
   if (!std::getline(in_, line)) {
     throw ConsoleInputEnded{};
@@ -65,7 +65,7 @@ std::string Console::ReadLine() {
 }
 
 void Console::DropOneChar() {
-  Flush();
+  BeginRead();
   if (in_.get() == std::istream::traits_type::eof()) {
     throw ConsoleInputEnded{};
   }
@@ -82,9 +82,15 @@ void Console::Flush() {
   out_.flush();
 }
 
+// What is printed so far must be seen before the program may wait for the answer.
+void Console::BeginRead() {
+  ++reads_;
+  Flush();
+}
+
 // Skips what a formatted read would skip; the input has ended when nothing else is left.
 void Console::SkipBlanksOrEnd() {
-  Flush();
+  BeginRead();
   in_ >> std::ws;
   if (!in_.good()) {
     throw ConsoleInputEnded{};

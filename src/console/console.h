@@ -42,14 +42,19 @@ class Console {
   // Writes out what is buffered; done before every read and at the end of a run.
   void Flush();
 
+  // How many reads have been made, retries included; for measuring how output is written.
+  [[nodiscard]] long ReadCount() const { return reads_; }
+
  private:
   template <typename Number>
   Number ReadNumberLoop(std::string_view retryText, RestOfLine rest);
+  void BeginRead();
   void SkipBlanksOrEnd();
   void ClearAndDiscardLine();
 
   std::istream& in_;
   std::ostream& out_;
+  long reads_ = 0;
 };
 
 // Thrown by a console read that finds the input at its end; caught once, where the run ends.
