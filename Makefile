@@ -14,7 +14,8 @@ build:
 run: build
 	./build/default/herd
 
-test: lint test-default test-debug fuzz-smoke
+# The test summaries come last, so that the run closes on them.
+test: lint fuzz-smoke test-default test-debug
 
 test-default:
 	cmake --workflow --preset default
