@@ -1,7 +1,7 @@
 # Drives CMake; everything is built under build/.
 FUZZ_TARGETS := session_fuzzer herd_file_fuzzer
 FUZZ_SECONDS ?= 600
-SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*.cpp tests/unit/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
+SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*.cpp tests/unit/*.h tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
 
 .PHONY: all build run test test-default test-debug lint fuzz fuzz-build fuzz-smoke package bench golden clean
 

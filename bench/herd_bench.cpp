@@ -18,15 +18,10 @@
 
 #include "console/console.h"
 #include "main/menus.h"
+#include "quiet_console.h"
 #include "register/containers.h"
 
 namespace {
-
-class DiscardingBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char_type* /*s*/, std::streamsize n) override { return n; }
-};
 
 std::string AnimalId(int n) {
   std::string digits = std::to_string(n + 1);
@@ -68,10 +63,7 @@ struct Phase {
 // Runs `work` with the console reading `typed`.
 double Timed(const std::string& typed, const std::function<void()>& work) {
   std::istringstream in(typed);
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
-  Console console(in, out);
-  const ConsoleBinding binding(console);
+  const QuietConsole console(in);
   const auto start = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -157,12 +149,9 @@ void WriteSession(const std::string& path, int size) {
 // Runs a session file in-process and says how many console reads it made.
 long CountSessionReads(const std::string& path) {
   std::ifstream typed(path);
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
-  Console console(typed, out);
-  const ConsoleBinding binding(console);
+  QuietConsole console(typed);
   RunHerdRegister();
-  return console.ReadCount();
+  return console.Bound().ReadCount();
 }
 
 // The fastest of a few runs of every phase, to keep the machine's noise out of the figures.

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <random>
-#include <streambuf>
 #include <string>
 
 // A private working folder for a fuzz run: created once, entered, and emptied before each input
@@ -22,11 +21,4 @@ class FuzzFolder {
       std::filesystem::remove_all(entry.path());
     }
   }
-};
-
-// Swallows the console output while still running all the formatting that produces it.
-class DiscardingBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char_type* /*s*/, std::streamsize n) override { return n; }
 };

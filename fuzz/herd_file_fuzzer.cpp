@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "fuzz_folder.h"
+#include "quiet_console.h"
 #include "register/containers.h"
 
 namespace {
@@ -22,10 +23,7 @@ constexpr int kSizes = 12;
 template <typename Operation>
 void WithConsole(const std::string& typed, Operation operation) {
   std::istringstream in(typed);
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
-  Console console(in, out);
-  const ConsoleBinding binding(console);
+  const QuietConsole console(in);
   operation();
 }
 

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "fuzz_folder.h"
 #include "main/menus.h"
+#include "quiet_console.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzFolder::Empty();
 
   std::istringstream in(std::to_string(data[0] % kSizes) + "\n" + std::string(typed));
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
-  Console console(in, out);
-  const ConsoleBinding binding(console);
+  const QuietConsole console(in);
   RunHerdRegister();
   return 0;
 }
