@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console_capture.h"
+#include "record_helpers.h"
 #include "register/containers.h"
 
 namespace {
@@ -16,19 +17,6 @@ const std::string kVerified = "Count has been verified and is correct\n\n";
 const std::string kCorrected =
     "There has been an error in the number of animals recorded in the database which is now "
     "being corrected\n";
-
-FarmAnimal Member(const std::string& id) {
-  FarmAnimal record;
-  ResetToEmptySlot(record);
-  record.setAnimalid(false, id);
-  return record;
-}
-
-bool IsEmptySlot(const FarmAnimal& slot) {
-  FarmAnimal empty;
-  ResetToEmptySlot(empty);
-  return slot == empty;
-}
 
 TEST(AnimalContainer, NewSlotsAreEmpty) {
   const ProcessClass register5(5);
@@ -67,10 +55,10 @@ TEST(AnimalContainer, InsertNewMemberAppendsAtCount) {
   ProcessClass herd(6);
   Counter count;
   for (const char* id : {"000000000001", "000000000002", "000000000003", "000000000004"}) {
-    FarmAnimal record = Member(id);
+    FarmAnimal record = RecordWithId(id);
     herd.InsertNewMember(&record, count);
   }
-  FarmAnimal fifth = Member("000000000005");
+  FarmAnimal fifth = RecordWithId("000000000005");
   herd.InsertNewMember(&fifth, count);
   EXPECT_EQ(count.GetCounter(), 5);
   EXPECT_TRUE(herd.SlotAt(4) == fifth);
@@ -82,7 +70,7 @@ TEST(AnimalContainer, InsertNewMemberNeverWritesPastTheLastSlot) {
   ProcessClass herd(2);
   Counter count;
   count.SetCounter(2);
-  FarmAnimal record = Member("000000000009");
+  FarmAnimal record = RecordWithId("000000000009");
   herd.InsertNewMember(&record, count);
   EXPECT_EQ(count.GetCounter(), 2);
   EXPECT_EQ(console.Output(), "");
@@ -92,7 +80,7 @@ TEST(AnimalContainer, VerifyCountCountsMembersInEverySlot) {
   const ConsoleCapture console;
   ProcessClass herd(5);
   Counter count;
-  FarmAnimal record = Member("000000000001");
+  FarmAnimal record = RecordWithId("000000000001");
   herd.InsertNewMember(&record, count);
   count.SetCounter(0);
   herd.VerifyCount(count);
@@ -128,10 +116,10 @@ TEST(AnimalContainer, AssignmentKeepsTargetSize) {
   const ConsoleCapture console;
   ProcessClass small(2);
   Counter count;
-  FarmAnimal record = Member("000000000001");
+  FarmAnimal record = RecordWithId("000000000001");
   small.InsertNewMember(&record, count);
   ProcessClass large(4);
-  FarmAnimal other = Member("000000000007");
+  FarmAnimal other = RecordWithId("000000000007");
   Counter otherCount;
   large.InsertNewMember(&other, otherCount);
   large.InsertNewMember(&other, otherCount);

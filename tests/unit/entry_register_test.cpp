@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "record_helpers.h"
 #include "register/containers.h"
 
 namespace {
@@ -14,9 +15,7 @@ struct Herd {
   Herd(int size, const std::vector<std::string>& ids) : herd(size) {
     const ConsoleCapture quiet;
     for (const std::string& id : ids) {
-      FarmAnimal record;
-      ResetToEmptySlot(record);
-      record.setAnimalid(false, id);
+      FarmAnimal record = RecordWithId(id);
       record.setBreed(false, "breed of " + id);
       record.setSoldFlag(count.GetCounter() == 1 ? 1 : 0);
       herd.InsertNewMember(&record, count);
@@ -36,17 +35,6 @@ struct Herd {
   Counter count;
 };
 
-FarmAnimal WithId(const std::string& id) {
-  FarmAnimal record;
-  ResetToEmptySlot(record);
-  record.setAnimalid(false, id);
-  return record;
-}
-
-bool IsEmptySlot(const FarmAnimal& slot) {
-  return slot == WithId("0");
-}
-
 TEST(SilentSearch, FindsTheLowestSlotAmongMembersOnly) {
   Herd h(5, {"000000000001", "000000000002", "000000000001"});
   struct Case {
@@ -56,7 +44,7 @@ TEST(SilentSearch, FindsTheLowestSlotAmongMembersOnly) {
   };
   for (const Case& c : {Case{"000000000001", true, 0}, Case{"000000000002", true, 1},
                         Case{"000000000009", false, 0}, Case{"0", false, 0}}) {
-    FarmAnimal wanted = WithId(c.id);
+    FarmAnimal wanted = RecordWithId(c.id);
     wanted.setBreed(false, "differs in everything but the ID");
     bool present = !c.present;
     EXPECT_EQ(h.herd.search(&wanted, &present, h.count), c.slot) << c.id;
@@ -64,7 +52,7 @@ TEST(SilentSearch, FindsTheLowestSlotAmongMembersOnly) {
   }
   // Slots from the count upwards are not looked at, whatever they hold.
   h.count.SetCounter(1);
-  FarmAnimal second = WithId("000000000002");
+  FarmAnimal second = RecordWithId("000000000002");
   bool present = true;
   EXPECT_EQ(h.herd.search(&second, &present, h.count), 0);
   EXPECT_FALSE(present);
@@ -73,7 +61,7 @@ TEST(SilentSearch, FindsTheLowestSlotAmongMembersOnly) {
 TEST(InteractiveSearch, CopiesTheFoundMemberIntoTheScratchRecordOnly) {
   Herd h(5, {"000000000001", "000000000002"});
   const ConsoleCapture console("\n000000000002\n\n000000000007\n");
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   h.herd.search(&scratch, h.count);
   EXPECT_TRUE(scratch == h.herd.SlotAt(1));
   EXPECT_EQ(scratch.getSoldFlag(), 1);
@@ -95,7 +83,7 @@ TEST(DeleteMember, ClosesTheGapAndEmptiesTheLastOccupiedSlot) {
   for (const Case& c : cases) {
     Herd h(4, {"000000000001", "000000000002", "000000000003"});
     const ConsoleCapture console("\n" + c.id + "\n");
-    FarmAnimal scratch = WithId("0");
+    FarmAnimal scratch = RecordWithId("0");
     h.herd.DeleteMember(&scratch, h.count);
     EXPECT_EQ(h.count.GetCounter(), 2) << c.id;
     EXPECT_EQ(h.Breeds(), c.breeds) << c.id;
@@ -106,7 +94,7 @@ TEST(DeleteMember, ClosesTheGapAndEmptiesTheLastOccupiedSlot) {
 TEST(DeleteMember, ADuplicatedIdGoesFromTheLowerSlotFirst) {
   Herd h(4, {"000000000005", "000000000006", "000000000005"});
   const ConsoleCapture console("\n000000000005\n\n000000000005\n\n000000000005\n");
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   h.herd.DeleteMember(&scratch, h.count);
   EXPECT_EQ(h.herd.SlotAt(0).getAnimalid(), "000000000006");
   EXPECT_EQ(h.herd.SlotAt(1).getAnimalid(), "000000000005");
@@ -127,7 +115,7 @@ TEST(CreateNewMember, SoldFlagFollowsTheSalesAnswer) {
                         Case{"none\n", 0, 0.0F}}) {
     Herd h(20, {});
     const ConsoleCapture console("\n" + details + c.salesPart);
-    FarmAnimal scratch = WithId("0");
+    FarmAnimal scratch = RecordWithId("0");
     h.herd.CreateNewMember(&scratch, h.count);
     EXPECT_EQ(h.count.GetCounter(), 1) << c.salesPart;
     EXPECT_EQ(h.herd.SlotAt(0).getSoldFlag(), c.soldFlag) << c.salesPart;
@@ -138,7 +126,7 @@ TEST(CreateNewMember, SoldFlagFollowsTheSalesAnswer) {
 TEST(CreateNewMember, NeverFillsTheLastSlot) {
   Herd h(3, {"000000000001", "000000000002"});
   const ConsoleCapture console("\n123456789012\n900\nMary\n01/02/23\n450\nf\nAngus\n0\n");
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   h.herd.CreateNewMember(&scratch, h.count);
   EXPECT_EQ(h.count.GetCounter(), 2);
   EXPECT_TRUE(IsEmptySlot(h.herd.SlotAt(2)));
@@ -153,7 +141,7 @@ std::string AmendInput(const std::string& member, const std::string& newId,
 TEST(Amend, KeepsTheOwnIdEvenWhereAHandWrittenFileDuplicatedIt) {
   Herd h(5, {"000000000005", "000000000006", "000000000005"});
   const ConsoleCapture console(AmendInput("000000000005", "000000000005", "0\n"));
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   h.herd.Amend(&scratch, h.count);
   EXPECT_EQ(h.herd.SlotAt(0).getBreed(), "Dexter");
   EXPECT_EQ(h.herd.SlotAt(2).getBreed(), "breed of 000000000005");
@@ -163,7 +151,7 @@ TEST(Amend, KeepsTheOwnIdEvenWhereAHandWrittenFileDuplicatedIt) {
 TEST(Amend, RefusedIdLeavesTheSlotUntilAnAcceptableOneIsTyped) {
   Herd h(5, {"000000000005", "000000000006"});
   const ConsoleCapture console(AmendInput("000000000005", "000000000006", ""));
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   EXPECT_THROW(h.herd.Amend(&scratch, h.count), ConsoleInputEnded);
   EXPECT_EQ(h.herd.SlotAt(0).getAnimalid(), "000000000005");
 }
@@ -178,7 +166,7 @@ TEST(Amend, SalesAnswerDecidesTheSoldFlag) {
                         Case{"1\n02/02/23\n400\n3\n10\n", 1, "02/02/23"}}) {
     Herd h(5, {"000000000005", "000000000006"});
     const ConsoleCapture console(AmendInput("000000000006", "000000000016", c.salesPart));
-    FarmAnimal scratch = WithId("0");
+    FarmAnimal scratch = RecordWithId("0");
     h.herd.Amend(&scratch, h.count);
     const FarmAnimal& amended = h.herd.SlotAt(1);
     EXPECT_EQ(amended.getAnimalid(), "000000000016") << c.salesPart;
@@ -208,7 +196,7 @@ TEST(Amend, RestartsAsOftenAsTheAnswerIsNotYes) {
   Herd h(5, {"000000000005"});
   const int restarts = 1000;
   const ConsoleCapture console("\n" + RefusedConfirmations("000000000005", restarts));
-  FarmAnimal scratch = WithId("0");
+  FarmAnimal scratch = RecordWithId("0");
   EXPECT_THROW(h.herd.Amend(&scratch, h.count), ConsoleInputEnded);
   const std::string output = console.Output();
   EXPECT_EQ(Occurrences(output, "try Again\n"), restarts);

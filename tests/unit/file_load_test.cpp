@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "record_helpers.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ RegisterState Loaded(const std::vector<FarmAnimal>& records) {
   RegisterState state;
   state.slots = records;
   while (state.slots.size() < 5) {
-    FarmAnimal empty;
-    ResetToEmptySlot(empty);
-    state.slots.push_back(empty);
+    state.slots.push_back(EmptyRecord());
   }
   state.count = static_cast<int>(records.size());
   return state;
