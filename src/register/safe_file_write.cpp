@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "register/durable_storage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,6 +51,10 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
   return target.parent_path() / name;
 }
 
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 }  // namespace
 
 bool CloseFile(std::FILE* file) {
@@ -62,6 +68,10 @@ FileHandle FileOperations::CreateNew(const fs::path& path) {
 
 bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), &file) == bytes.size();
+}
+
+bool FileOperations::Sync(std::FILE& file) {
+  return SyncFileToDevice(file);
 }
 
 bool FileOperations::Close(FileHandle file) {
@@ -85,6 +95,10 @@ bool FileOperations::Rename(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
   return !error;
+}
+
+bool FileOperations::SyncFolder(const fs::path& folder) {
+  return SyncFolderToDevice(folder);
 }
 
 void FileOperations::Remove(const fs::path& path) {
@@ -141,12 +155,12 @@ bool SafeFileWrite::Commit(std::string_view content) {
   if (!Opened()) {
     return false;
   }
-  replaced_ = WriteAndReplace(content);
-  return replaced_;
+  return WriteAndReplace(content);
 }
 
 bool SafeFileWrite::WriteAndReplace(std::string_view content) {
-  const bool written = operations_.Write(*file_, content);
+  // Without the sync, a power cut soon after the rename can leave the target empty.
+  const bool written = operations_.Write(*file_, content) && operations_.Sync(*file_);
   const bool closed = operations_.Close(std::move(file_));
   if (!written || !closed) {
     return false;
@@ -156,5 +170,6 @@ bool SafeFileWrite::WriteAndReplace(std::string_view content) {
   if (targetExists && !operations_.CopyPermissions(target_, temporary_)) {
     return false;
   }
-  return operations_.Rename(temporary_, target_);
+  replaced_ = operations_.Rename(temporary_, target_);
+  return replaced_ && operations_.SyncFolder(FolderOf(target_));
 }

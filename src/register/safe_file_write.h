@@ -27,11 +27,15 @@ class FileOperations {
   // Creates the file only when nothing of that name exists yet; null otherwise.
   virtual FileHandle CreateNew(const std::filesystem::path& path);
   virtual bool Write(std::FILE& file, std::string_view bytes);
+  // Puts everything written so far on stable storage.
+  virtual bool Sync(std::FILE& file);
   // Flushes and closes; true only when everything written has reached the file.
   virtual bool Close(FileHandle file);
   virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
   // Puts `from` in the place of `to` in one step.
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Puts the folder's names (a rename in it) on stable storage.
+  virtual bool SyncFolder(const std::filesystem::path& folder);
   virtual void Remove(const std::filesystem::path& path);
 };
 
@@ -54,7 +58,8 @@ class FileOperationsBinding {
 
 // Replaces a file so that it never holds anything but its old content or the complete new one:
 // the new content goes to a fresh temporary file beside the target, which takes the target's
-// place only once it has been written in full. The target is not touched before that.
+// place only once it has been written in full and put on stable storage. The target is not
+// touched before that, and once the write has been reported finished it survives a power cut.
 class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.
@@ -68,7 +73,7 @@ class SafeFileWrite {
 
   [[nodiscard]] bool Opened() const { return file_ != nullptr; }
   // Writes `content` and puts it in the target's place; false when any step failed, in which
-  // case the target is as it was.
+  // case the target is as it was (unless only the last step, making the rename durable, failed).
   bool Commit(std::string_view content);
 
  private:

@@ -63,7 +63,7 @@ TEST(SaveToFile, WritesTheFormatThatLoadsBack) {
   EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
 }
 
-enum class FailingStep { kCreate, kWrite, kClose, kPermissions, kRename };
+enum class FailingStep { kCreate, kWrite, kSync, kClose, kPermissions, kRename, kSyncFolder };
 
 // The real file operations, except that one step fails the way a full or broken device would.
 class FailingFileOperations : public FileOperations {
@@ -80,6 +80,9 @@ class FailingFileOperations : public FileOperations {
     }
     return FileOperations::Write(file, bytes);
   }
+  bool Sync(std::FILE& file) override {
+    return step_ != FailingStep::kSync && FileOperations::Sync(file);
+  }
   bool Close(FileHandle file) override {
     return FileOperations::Close(std::move(file)) && step_ != FailingStep::kClose;
   }
@@ -88,6 +91,9 @@ class FailingFileOperations : public FileOperations {
   }
   bool Rename(const fs::path& from, const fs::path& to) override {
     return step_ != FailingStep::kRename && FileOperations::Rename(from, to);
+  }
+  bool SyncFolder(const fs::path& folder) override {
+    return step_ != FailingStep::kSyncFolder && FileOperations::SyncFolder(folder);
   }
 
  private:
@@ -141,12 +147,28 @@ TEST(SafeWrite, FailureAtAnyStepKeepsThePreviousFile) {
   };
   const ScratchFolder folder;
   for (const WritingOperation& operation : operations) {
-    for (const FailingStep step : {FailingStep::kCreate, FailingStep::kWrite, FailingStep::kClose,
-                                   FailingStep::kPermissions, FailingStep::kRename}) {
+    for (const FailingStep step :
+         {FailingStep::kCreate, FailingStep::kWrite, FailingStep::kSync, FailingStep::kClose,
+          FailingStep::kPermissions, FailingStep::kRename}) {
       SCOPED_TRACE(operation.ask + std::to_string(static_cast<int>(step)));
       ExpectFailedWriteKeepsThePreviousFile(operation, step);
     }
   }
+}
+
+// Once renamed, the new file is in place; a folder that cannot be made durable is still reported,
+// since the save might not survive a power cut.
+TEST(SafeWrite, FolderThatCannotBeSyncedIsReported) {
+  const ScratchFolder folder;
+  WriteFile("herd.txt", kPrevious);
+  SampleRegister sample;
+  FailingFileOperations failing(FailingStep::kSyncFolder);
+  const FileOperationsBinding binding(failing);
+  const OperationRun run = sample.Save("herd.txt");
+  EXPECT_EQ(run.output, kAskName + kVerified + kCannotWrite);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(ReadFile("herd.txt").starts_with("3\n000000000001\n"));
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
 }
 
 bool MountTinyTmpfs(const fs::path& at) {

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a command needs and that this machine lacks.
+#   scripts/install-deps.sh run    what building the program needs (make run)
+#   scripts/install-deps.sh test   that, and what the tests need (make test, .ci/run)
+# Only missing packages are installed. Not run as root, it prints the command to run and stops.
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++)
+test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
+               libgmock-dev strace time)
+
+case ${1:-} in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null; then
+  echo "Not a Debian system: make sure these are installed: ${wanted[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+    missing+=("$package")
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+command="apt-get update && apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing: ${missing[*]}" >&2
+  echo "Install them as root, then run make again:" >&2
+  echo "  sudo sh -c '$command'" >&2
+  exit 1
+fi
+echo "Installing the missing packages: ${missing[*]}"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
