@@ -31,3 +31,8 @@ if(HERD_HOST_PROGRAM)
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cross_system_test.cmake)
   set_tests_properties(cross_system.herd_file PROPERTIES FIXTURES_REQUIRED program_runner)
 endif()
+
+add_test(NAME install
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_install_test.sh ${CMAKE_BINARY_DIR}
+    ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(install PROPERTIES FIXTURES_REQUIRED program_runner)
