@@ -3,8 +3,11 @@ FUZZ_TARGETS := session_fuzzer herd_file_fuzzer
 FUZZ_SECONDS ?= 600
 SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*.cpp tests/unit/*.h tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
 
-.PHONY: all build run deps test-deps test test-release test-debug lint fuzz fuzz-build fuzz-smoke \
-	package bench golden clean
+MINGW_CXX := x86_64-w64-mingw32-g++-posix
+WINDOWS_SOURCES := $(wildcard src/*/*_windows.cpp)
+
+.PHONY: all build run deps test-deps windows-deps test test-release test-debug test-windows \
+	windows windows-configure lint fuzz fuzz-build fuzz-smoke package bench golden clean
 
 all: build
 
@@ -16,6 +19,10 @@ deps:
 test-deps:
 	scripts/install-deps.sh test
 
+# What the Windows build needs (the cross compiler), installed when missing.
+windows-deps:
+	scripts/install-deps.sh windows
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default
@@ -23,9 +30,16 @@ build: deps
 run: build
 	./build/default/herd
 
+windows-configure: windows-deps
+	cmake --preset windows
+
+# herd.exe for 64-bit Windows, statically linked: build/windows/herd.exe
+windows: windows-configure
+	cmake --build --preset windows
+
 # The test summaries come last, so that the run closes on them.
 test: test-deps
-	$(MAKE) lint fuzz-smoke test-release test-debug
+	$(MAKE) lint fuzz-smoke test-windows test-release test-debug
 
 test-release:
 	cmake --workflow --preset test
@@ -33,10 +47,20 @@ test-release:
 test-debug:
 	cmake --workflow --preset debug
 
+# Every transcript against herd.exe under Wine; the cross-system test also needs the Linux program.
+test-windows: build test-deps
+	cmake --workflow --preset windows
+
 # Formatting and static analysis of the program's own code.
-lint: build test-deps
+lint: build windows-configure test-deps
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default $(wildcard src/*/*.cpp)
+	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default \
+		$(filter-out $(WINDOWS_SOURCES),$(wildcard src/*/*.cpp))
+	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/windows \
+		--extra-arg=--target=x86_64-w64-mingw32 \
+		--extra-arg=-isystem$(shell $(MINGW_CXX) -print-file-name=include/c++) \
+		--extra-arg=-isystem$(shell $(MINGW_CXX) -print-file-name=include/c++)/x86_64-w64-mingw32 \
+		$(WINDOWS_SOURCES)
 
 fuzz-build: test-deps
 	cmake --preset fuzz
@@ -54,8 +78,10 @@ bench: build test-deps
 	cmake --build --preset default --target herd_bench
 	bench/run.sh
 
-package: build
+# The Debian package in build/default and herd-VERSION-windows-x86_64.zip in build/windows.
+package: build windows
 	cd build/default && cpack
+	cd build/windows && cpack
 
 # Rewrites the expected transcript files from the current program; read the diff before committing.
 golden: test-deps

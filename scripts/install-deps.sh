@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command needs and that this machine lacks.
-#   scripts/install-deps.sh run    what building the program needs (make run)
-#   scripts/install-deps.sh test   that, and what the tests need (make test, .ci/run)
+#   scripts/install-deps.sh run      what building the program needs (make run)
+#   scripts/install-deps.sh windows  that, and what building herd.exe needs (make windows)
+#   scripts/install-deps.sh test     all that, and what the tests need, Wine too (make test, .ci/run)
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++)
+windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev strace time)
+               libgmock-dev strace time wine64 wine)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then

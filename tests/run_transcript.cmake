@@ -1,5 +1,7 @@
 # Runs one transcript case: PROGRAM with CASE_DIR/CASE.in as standard input in a fresh folder,
 # then compares standard output with CASE.out and the folder with CASE.files/, byte for byte.
+# PROGRAM is a command line: the program, or an emulator followed by the program.
+# With CRLF_INPUT=ON the input is typed with CR LF line ends, as at a Windows console.
 # With the environment variable UPDATE_GOLDEN=1 the expected files are rewritten instead.
 
 set(in ${CASE_DIR}/${CASE}.in)
@@ -14,6 +16,13 @@ file(REMOVE_RECURSE ${WORK_DIR}/${CASE})
 file(MAKE_DIRECTORY ${folder})
 if(IS_DIRECTORY ${setup})
   file(COPY ${setup}/ DESTINATION ${folder})
+endif()
+
+if(CRLF_INPUT)
+  file(READ ${in} typed)
+  string(REPLACE "\n" "\r\n" typed "${typed}")
+  set(in ${WORK_DIR}/${CASE}/stdin)
+  file(WRITE ${in} "${typed}")
 endif()
 
 execute_process(COMMAND ${PROGRAM}

@@ -3,6 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "register/safe_file_write.h"
+
+// The file system calls of a safe write whose form differs between operating systems. Files are
+// always opened in binary mode, so that what is written reaches the file byte for byte.
+
+// Creates the file for writing only when nothing of that name exists yet; null otherwise.
+FileHandle CreateNewFileForWriting(const std::filesystem::path& path);
+
+// Puts `from` in the place of `to` in one step, replacing a file of that name.
+bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Asks the operating system to put data on stable storage, so that a save that has been
 // reported finished survives a power cut. Each returns false when the device reported an error.
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "register/durable_storage.h"
 
@@ -28,6 +29,16 @@ class Descriptor {
 };
 
 }  // namespace
+
+FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
+  return FileHandle(std::fopen(path.c_str(), "wx"));
+}
+
+bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return !error;
+}
 
 bool SyncFileToDevice(std::FILE& file) {
   return std::fflush(&file) == 0 && fsync(fileno(&file)) == 0;

@@ -61,7 +61,9 @@ bool OpenForReading(const std::string& name, std::ifstream& file) {
   if (!std::filesystem::is_regular_file(name, error)) {
     return false;
   }
-  file.open(name);
+  // Binary, so that the file reads the same everywhere: no byte ends it early and the reader
+  // itself takes a carriage return before a line feed as part of the line end.
+  file.open(name, std::ios::binary);
   return file.is_open();
 }
 

@@ -42,12 +42,13 @@ bool CanBeReplaced(const fs::path& target) {
 }
 
 fs::path TemporaryName(const fs::path& target, int attempt) {
-  std::string name(1, '.');
-  name.append(target.filename().string());
+  // Built as a path, so that a name is never converted between narrow and wide characters.
+  fs::path name(".");
+  name += target.filename();
   if (attempt > 0) {
-    name.append(1, '.').append(std::to_string(attempt));
+    name += "." + std::to_string(attempt);
   }
-  name.append(".tmp");
+  name += ".tmp";
   return target.parent_path() / name;
 }
 
@@ -63,7 +64,7 @@ bool CloseFile(std::FILE* file) {
 }
 
 FileHandle FileOperations::CreateNew(const fs::path& path) {
-  return FileHandle(std::fopen(path.c_str(), "wx"));
+  return CreateNewFileForWriting(path);
 }
 
 bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
@@ -92,9 +93,7 @@ bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
 }
 
 bool FileOperations::Rename(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  return !error;
+  return MoveIntoPlace(from, to);
 }
 
 bool FileOperations::SyncFolder(const fs::path& folder) {

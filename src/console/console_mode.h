@@ -1,0 +1,6 @@
+#pragma once
+
+// Sets up the standard streams before anything is read or written: the console output is written
+// byte for byte, with no line-end translation, on every system. The console input keeps the
+// system's own line ends, so that a line typed at any console reads the same.
+void PrepareStandardStreams();

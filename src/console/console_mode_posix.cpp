@@ -1,0 +1,5 @@
+#include "console/console_mode.h"
+
+void PrepareStandardStreams() {
+  // The standard streams already pass every byte through unchanged.
+}

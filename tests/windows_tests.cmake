@@ -1,0 +1,40 @@
+# Tests of the Windows build, run under Wine.
+
+# Wine's first start builds its prefix, slowly and with messages on standard error; done once here
+# so that every run of the program under test finds it ready. Wine's server is stopped at the end.
+add_test(NAME program_runner.wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+set_tests_properties(program_runner.wine_prefix PROPERTIES FIXTURES_SETUP program_runner)
+add_test(NAME program_runner.wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+set_tests_properties(program_runner.wine_stop PROPERTIES FIXTURES_CLEANUP program_runner)
+
+# Lines typed at a Windows console end in CR LF and must read as on any other system: a session of
+# typed names, numbers and answers gives the very same transcript.
+add_test(NAME transcript_crlf_input.entry_create_with_and_without_sales
+  COMMAND ${CMAKE_COMMAND}
+    "-DPROGRAM=${herd_command}"
+    -DCASE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/transcripts
+    -DCASE=entry_create_with_and_without_sales
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/transcript-crlf-work
+    -DCRLF_INPUT=ON
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/run_transcript.cmake)
+set_tests_properties(transcript_crlf_input.entry_create_with_and_without_sales
+  PROPERTIES FIXTURES_REQUIRED program_runner)
+
+# A herd data file saved by one system loads in the other, both ways, with the same console output
+# and the same file bytes. The program of the build machine is given by HERD_HOST_PROGRAM.
+set(HERD_HOST_PROGRAM "" CACHE FILEPATH "The program built for the build machine, for the cross-system test")
+if(HERD_HOST_PROGRAM)
+  add_test(NAME cross_system.herd_file
+    COMMAND ${CMAKE_COMMAND}
+      "-DPROGRAM=${herd_command}"
+      -DHOST_PROGRAM=${HERD_HOST_PROGRAM}
+      -DSEED=${CMAKE_CURRENT_SOURCE_DIR}/transcripts/file_unusual_values_round_trip.setup/values.txt
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cross-system-work
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cross_system_test.cmake)
+  set_tests_properties(cross_system.herd_file PROPERTIES FIXTURES_REQUIRED program_runner)
+endif()
+
+add_test(NAME install
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_install_test.sh ${CMAKE_BINARY_DIR}
+    ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(install PROPERTIES FIXTURES_REQUIRED program_runner)
