@@ -1,5 +1,6 @@
 #include "exchange/csv_import.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -142,6 +143,15 @@ void CheckAnimalCount(const CsvTable& table, HerdImport& result) {
   }
 }
 
+// Row by row, and within a row in the order of the columns.
+void SortByPlace(std::vector<ImportFinding>& findings) {
+  const auto place = [](const ImportFinding& finding) {
+    const std::optional<HerdColumn> column = FindHerdColumn(finding.column);
+    return std::pair(finding.row, column ? static_cast<int>(*column) : -1);
+  };
+  std::ranges::stable_sort(findings, {}, place);
+}
+
 }  // namespace
 
 HerdImport ImportHerdCsv(std::string_view text) {
@@ -166,6 +176,8 @@ HerdImport ImportHerdCsv(std::string_view text) {
   }
   ReadRows(table, *places, result);
   CheckAnimalCount(table, result);
+  SortByPlace(result.refusals);
+  SortByPlace(result.notices);
   if (!result.refusals.empty()) {
     result.records.clear();
   }

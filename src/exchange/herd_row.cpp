@@ -175,9 +175,9 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
     if (Cell(column).empty()) {
       return false;
     }
-    const auto read_value = read(column);
-    value = read_value.value_or(value);
-    return read_value.has_value();
+    const auto readValue = read(column);
+    value = readValue.value_or(value);
+    return readValue.has_value();
   };
   std::string soldDate;
   int weightOut = 0;
