@@ -5,9 +5,9 @@
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++)
+run_packages=(cmake ninja-build g++ libfccp-dev)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev strace time)
+               libgmock-dev strace time python3)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
