@@ -57,7 +57,8 @@ int RunImport(std::span<const std::string> operands, bool replace, std::ostream&
 }  // namespace
 
 int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
-  const std::string_view command = arguments.empty() ? "" : arguments.front();
+  const std::string_view command =
+      arguments.empty() ? std::string_view() : std::string_view(arguments.front());
   const auto rest = arguments.subspan(arguments.empty() ? 0 : 1);
   if ((command == "--help" || command == "--version") && rest.empty()) {
     out << (command == "--help" ? kUsage : "herd " HERD_VERSION "\n");
