@@ -18,8 +18,8 @@ bool NeedsQuotes(std::string_view cell) {
     return true;
   }
   // Blanks at either end would be dropped by a reader that trims cells.
-  return !cell.empty() && (cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' ||
-                           cell.back() == '\t');
+  return !cell.empty() &&
+         (cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' || cell.back() == '\t');
 }
 
 void WriteCell(std::ostream& out, std::string_view cell) {

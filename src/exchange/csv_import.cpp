@@ -102,8 +102,7 @@ bool RefusedAsAWhole(const CsvRow& row, std::size_t headerCells, HerdImport& res
   }
   for (std::size_t place = headerCells; place < row.cells.size(); ++place) {
     if (!row.cells[place].empty()) {
-      RefuseRow(result, row.number,
-                "has a value to the right of the last column the header names");
+      RefuseRow(result, row.number, "has a value to the right of the last column the header names");
       return true;
     }
   }

@@ -16,7 +16,7 @@ struct CsvRow {
 // no comma, a comma otherwise. Blanks around a cell are dropped, blanks inside quotes kept.
 struct CsvTable {
   char separator = ',';
-  CsvRow header;  // no cells when the text has no line at all
+  CsvRow header;             // no cells when the text has no line at all
   std::vector<CsvRow> rows;  // blank rows at the end are left out
 };
 

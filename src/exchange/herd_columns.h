@@ -26,9 +26,9 @@ enum class HerdColumn : std::size_t {
 inline constexpr std::size_t kHerdColumnCount = 13;
 
 inline constexpr std::array<std::string_view, kHerdColumnCount> kHerdColumnNames = {
-    "Animal ID",  "Supplier",     "Bought date", "Breed", "Sex",        "Cost",
-    "Weight in",  "Processing cost", "Price per kg", "Sold date", "Sold", "Weight out",
-    "Gross sale price",
+    "Animal ID", "Supplier",   "Bought date",      "Breed",        "Sex",
+    "Cost",      "Weight in",  "Processing cost",  "Price per kg", "Sold date",
+    "Sold",      "Weight out", "Gross sale price",
 };
 
 constexpr std::string_view ColumnName(HerdColumn column) {

@@ -20,7 +20,8 @@ constexpr std::string_view kDateReason =
 constexpr std::string_view kSexReason = "must be m or f";
 constexpr std::string_view kWholeReason =
     "must be a whole number, without a decimal point or thousands separator";
-constexpr std::string_view kTooLargeReason = "must be a whole number from -2147483648 to 2147483647";
+constexpr std::string_view kTooLargeReason =
+    "must be a whole number from -2147483648 to 2147483647";
 constexpr std::string_view kPriceReason = "must be a number such as 3.85";
 constexpr std::string_view kPriceOrCommaReason = "must be a number such as 3.85 or 3,85";
 constexpr std::string_view kSaleCellEmpty = "must be filled, as the row has other sale details";
@@ -190,8 +191,7 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
   const bool priceRead = readIfFilled(
       HerdColumn::kPricePerKg, [this](HerdColumn column) { return Price(column); }, price);
   const bool processingRead = readIfFilled(
-      HerdColumn::kProcessingCost, [this](HerdColumn column) { return Whole(column); },
-      processing);
+      HerdColumn::kProcessingCost, [this](HerdColumn column) { return Whole(column); }, processing);
   const bool soldCellRight = CheckSoldCell(true);
   if (!weightRead || !priceRead) {
     return false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,7 +64,7 @@ WholeNumber ParseWholeNumber(std::string_view text) {
     return {};
   }
   int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), value);
   if (error == std::errc::result_out_of_range) {
     return {WholeNumberVerdict::kTooLarge, 0};
   }
@@ -79,8 +80,8 @@ std::optional<float> ParsePrice(std::string_view text, bool decimalComma) {
     return std::nullopt;
   }
   float value = 0.0F;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+  const auto [end, error] = std::from_chars(number.data(), std::to_address(number.end()), value);
+  if (error != std::errc() || end != std::to_address(number.end()) || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
@@ -100,9 +101,8 @@ std::optional<std::string> RestoreIsoDate(std::string_view date) {
       !AllDigits(date.substr(8, 2))) {
     return std::nullopt;
   }
-  std::string restored =
-      std::string(date.substr(8, 2)) + '/' + std::string(date.substr(5, 2)) + '/' +
-      std::string(date.substr(2, 2));
+  std::string restored = std::string(date.substr(8, 2)) + '/' + std::string(date.substr(5, 2)) +
+                         '/' + std::string(date.substr(2, 2));
   if (!FarmAnimal::CheckIfDateIsValid(restored)) {
     return std::nullopt;
   }

@@ -16,14 +16,29 @@ TEST(ExchangeValues, PriceTakesWholeDecimalNumbersOnly) {
     std::optional<float> price;
   };
   const std::vector<Case> cases = {
-      {"3.85", false, 3.85F},      {"-2", false, -2.0F},      {".5", false, 0.5F},
-      {"5.", false, 5.0F},         {"1e+06", false, 1e6F},    {"1.00E+06", false, 1e6F},
-      {"1e-05", false, 1e-5F},     {"3,85", true, 3.85F},     {"3,85", false, std::nullopt},
-      {"1.234,5", true, std::nullopt}, {"", false, std::nullopt}, {"-", false, std::nullopt},
-      {".", false, std::nullopt},  {"e5", false, std::nullopt}, {"1e", false, std::nullopt},
-      {"+1", false, std::nullopt}, {"--1", false, std::nullopt}, {"1 000", false, std::nullopt},
-      {"inf", false, std::nullopt}, {"nan", false, std::nullopt}, {"1e39", false, std::nullopt},
-      {"0x10", false, std::nullopt}, {"3.85kg", false, std::nullopt},
+      {"3.85", false, 3.85F},
+      {"-2", false, -2.0F},
+      {".5", false, 0.5F},
+      {"5.", false, 5.0F},
+      {"1e+06", false, 1e6F},
+      {"1.00E+06", false, 1e6F},
+      {"1e-05", false, 1e-5F},
+      {"3,85", true, 3.85F},
+      {"3,85", false, std::nullopt},
+      {"1.234,5", true, std::nullopt},
+      {"", false, std::nullopt},
+      {"-", false, std::nullopt},
+      {".", false, std::nullopt},
+      {"e5", false, std::nullopt},
+      {"1e", false, std::nullopt},
+      {"+1", false, std::nullopt},
+      {"--1", false, std::nullopt},
+      {"1 000", false, std::nullopt},
+      {"inf", false, std::nullopt},
+      {"nan", false, std::nullopt},
+      {"1e39", false, std::nullopt},
+      {"0x10", false, std::nullopt},
+      {"3.85kg", false, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParsePrice(c.text, c.decimalComma), c.price) << '"' << c.text << '"';
