@@ -41,7 +41,7 @@ class HeaderReader {
   // Where each column is, or none when the header cannot be used.
   std::optional<ColumnPlaces> Read(const CsvRow& header) {
     if (header.quoteNotClosed) {
-      Refuse("", "a quoted cell is not closed on its line");
+      RefuseHeader("a quoted cell is not closed on its line");
       return std::nullopt;
     }
     ColumnPlaces places;
@@ -52,7 +52,7 @@ class HeaderReader {
     for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
       const auto column = static_cast<HerdColumn>(index);
       if (places.at(index) == kNoPlace && !IsOptionalColumn(column)) {
-        Refuse("", "the column \"" + std::string(ColumnName(column)) + "\" is missing");
+        RefuseHeader("the column \"" + std::string(ColumnName(column)) + "\" is missing");
       }
     }
     if (!good_) {
@@ -63,21 +63,31 @@ class HeaderReader {
 
  private:
   void Place(const std::string& name, std::size_t place, ColumnPlaces& places) {
+    if (name.empty()) {
+      RefuseHeader("the header cell of column " + std::to_string(place + 1) +
+                   " is empty; name the column or delete it");
+      return;
+    }
     const std::optional<HerdColumn> column = FindHerdColumn(name);
     if (!column) {
-      Refuse(name, "is not a column of a herd list; the columns are " + ColumnList());
+      RefuseCell(name, "is not a column of a herd list; the columns are " + ColumnList());
       return;
     }
     std::size_t& slot = places.at(static_cast<std::size_t>(*column));
     if (slot != kNoPlace) {
-      Refuse(name, "names the same column as an earlier header cell");
+      RefuseCell(name, "names the same column as an earlier header cell");
       return;
     }
     slot = place;
   }
 
-  void Refuse(const std::string& value, std::string reason) {
-    refusals_.push_back({1, value.empty() ? "" : "header", value, std::move(reason)});
+  void RefuseCell(const std::string& name, std::string reason) {
+    refusals_.push_back({1, "header", name, std::move(reason)});
+    good_ = false;
+  }
+
+  void RefuseHeader(std::string reason) {
+    refusals_.push_back({1, "", "", std::move(reason)});
     good_ = false;
   }
 
