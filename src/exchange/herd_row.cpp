@@ -40,6 +40,15 @@ bool Agrees(float given, float derived) {
              kSixDigitRounding * std::max(std::abs(given), std::abs(derived));
 }
 
+// Stores a value that was read; false when there is none.
+template <typename Value>
+bool Take(const std::optional<Value>& read, Value& value) {
+  if (read) {
+    value = *read;
+  }
+  return read.has_value();
+}
+
 }  // namespace
 
 HerdRowReader::HerdRowReader(const CsvRow& row, const ColumnPlaces& places, char separator,
@@ -166,48 +175,36 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
   if (!AnySaleCellFilled()) {
     return CheckUnsold();
   }
-  const auto refuseIfEmpty = [this](HerdColumn column) {
-    return !Cell(column).empty() || Refuse(column, std::string(kSaleCellEmpty));
-  };
-  const bool allFilled =
-      std::ranges::count_if(kSaleColumns, refuseIfEmpty) == std::ssize(kSaleColumns);
-  // An empty cell has been refused above; only a filled one is read.
-  const auto readIfFilled = [this](HerdColumn column, auto read, auto& value) {
-    if (Cell(column).empty()) {
-      return false;
-    }
-    const auto readValue = read(column);
-    value = readValue.value_or(value);
-    return readValue.has_value();
-  };
-  std::string soldDate;
-  int weightOut = 0;
-  float price = 0.0F;
-  int processing = 0;
-  const bool dateRead = readIfFilled(
-      HerdColumn::kSoldDate, [this](HerdColumn column) { return Date(column); }, soldDate);
-  const bool weightRead = readIfFilled(
-      HerdColumn::kWeightOut, [this](HerdColumn column) { return Whole(column); }, weightOut);
-  const bool priceRead = readIfFilled(
-      HerdColumn::kPricePerKg, [this](HerdColumn column) { return Price(column); }, price);
-  const bool processingRead = readIfFilled(
-      HerdColumn::kProcessingCost, [this](HerdColumn column) { return Whole(column); }, processing);
+  SaleDetails sale;
+  // Every cell is checked, so that every refused one is reported.
+  const bool weightRead = ReadSaleCell(HerdColumn::kWeightOut, sale);
+  const bool priceRead = ReadSaleCell(HerdColumn::kPricePerKg, sale);
+  const bool dateRead = ReadSaleCell(HerdColumn::kSoldDate, sale);
+  const bool processingRead = ReadSaleCell(HerdColumn::kProcessingCost, sale);
   const bool soldCellRight = CheckSoldCell(true);
-  if (!weightRead || !priceRead) {
+  if (!weightRead || !priceRead || !GrossSalePrice(sale.weightOut, sale.price, sale.gross) ||
+      !dateRead || !processingRead || !soldCellRight) {
     return false;
   }
-  float gross = 0.0F;
-  const bool grossRight = GrossSalePrice(weightOut, price, gross);
-  if (!allFilled || !dateRead || !processingRead || !grossRight || !soldCellRight) {
-    return false;
-  }
-  record.setSellDate(false, soldDate);
-  record.setOutWeight(false, weightOut);
-  record.setRetailPricePerkg(false, price);
-  record.setAvCostProcess(false, processing);
-  record.setGrossSaleprice(false, gross);
+  record.setSellDate(false, sale.soldDate);
+  record.setOutWeight(false, sale.weightOut);
+  record.setRetailPricePerkg(false, sale.price);
+  record.setAvCostProcess(false, sale.processing);
+  record.setGrossSaleprice(false, sale.gross);
   record.setSoldFlag(1);  // after the sell date, which clears it
   return true;
+}
+
+bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
+  if (Cell(column).empty()) {
+    return Refuse(column, std::string(kSaleCellEmpty));
+  }
+  switch (column) {
+    case HerdColumn::kSoldDate: return Take(Date(column), sale.soldDate);
+    case HerdColumn::kWeightOut: return Take(Whole(column), sale.weightOut);
+    case HerdColumn::kPricePerKg: return Take(Price(column), sale.price);
+    default: return Take(Whole(column), sale.processing);
+  }
 }
 
 bool HerdRowReader::CheckUnsold() const {

@@ -41,7 +41,18 @@ class HerdRowReader {
   [[nodiscard]] std::optional<int> Whole(HerdColumn column) const;
   [[nodiscard]] std::optional<float> Price(HerdColumn column) const;
 
+  // The sale details of a sold animal, as read from its cells.
+  struct SaleDetails {
+    std::string soldDate;
+    int weightOut = 0;
+    float price = 0.0F;
+    int processing = 0;
+    float gross = 0.0F;
+  };
+
   [[nodiscard]] bool ReadSale(FarmAnimal& record) const;
+  // One of the four sale cells, which must be filled.
+  [[nodiscard]] bool ReadSaleCell(HerdColumn column, SaleDetails& sale) const;
   [[nodiscard]] bool AnySaleCellFilled() const;
   [[nodiscard]] bool CheckUnsold() const;
   // The gross sale price derived, or the file's own where it agrees; false once refused.
