@@ -1,5 +1,5 @@
 # Drives CMake; everything is built under build/.
-FUZZ_TARGETS := session_fuzzer herd_file_fuzzer
+FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer
 FUZZ_SECONDS ?= 600
 SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*.cpp tests/unit/*.h tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
 

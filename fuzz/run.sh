@@ -23,6 +23,11 @@ case $target in
     find "$top/tests/transcripts" -path '*.setup/*' -type f | while read -r file; do
       { printf '\012'; cat "$file"; } >"$seeds/$(echo "$file" | md5sum | cut -c1-16)"
     done ;;
+  csv_import_fuzzer)
+    # CSV files as they are: the refused and accepted tables and an export.
+    find "$top/tests/exchange" -name '*.csv' -type f | while read -r file; do
+      cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)"
+    done ;;
 esac
 
 # The seed folder goes second: libFuzzer writes new inputs into the first folder only.

@@ -6,10 +6,10 @@
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++)
+run_packages=(cmake ninja-build g++ libfccp-dev)
 windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev strace time wine64 wine)
+               libgmock-dev strace time python3 wine64 wine)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;

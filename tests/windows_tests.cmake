@@ -1,8 +1,8 @@
 # Tests of the Windows build, run under Wine.
 
 # Wine's first start builds its prefix, slowly and with messages on standard error; done once here
-# so that every run of the program under test finds it ready. Wine's server is stopped at the end.
-add_test(NAME program_runner.wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+# so that every run of the program under test finds it ready. Wine's server runs until the end.
+add_test(NAME program_runner.wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
 set_tests_properties(program_runner.wine_prefix PROPERTIES FIXTURES_SETUP program_runner)
 add_test(NAME program_runner.wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(program_runner.wine_stop PROPERTIES FIXTURES_CLEANUP program_runner)

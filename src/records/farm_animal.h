@@ -47,10 +47,14 @@ class FarmAnimal {
   void setSellDate(bool setby, std::string SDate);
   void setSoldFlag(int thesoldflag) { SoldFlag = thesoldflag; }
 
+  // The gross sale price of an animal sold at `pricePerKg`, as the price entry derives it.
+  static float DeriveGrossSalePrice(int outWeight, float pricePerKg);
+
   // Checks of typed text. ASCII digits and letters only; they do not look at the record.
   static bool CheckIfAnimalIdIsValid(const std::string& AnimalId);
   static bool CheckIfStringIsValid(const std::string& name);
   static bool CheckIfDateIsValid(const std::string& Date);
+  static bool CheckIfSexIsValid(const std::string& Sex);
   // Also shows the length of what was typed, on a line of its own after a blank line.
   static bool CheckIfYearIsValid(const std::string& Year);
 

@@ -46,6 +46,10 @@ bool FarmAnimal::CheckIfDateIsValid(const std::string& Date) {
   return dayOk && monthOk && IsDigit(Date[6]) && IsDigit(Date[7]);
 }
 
+bool FarmAnimal::CheckIfSexIsValid(const std::string& Sex) {
+  return Sex == "m" || Sex == "f";
+}
+
 bool FarmAnimal::CheckIfYearIsValid(const std::string& Year) {
   TheConsole().Out() << "\n" << Year.size() << "\n";
   return Year.size() == kYearLength && Year[0] == '/' && IsDigit(Year[1]) && IsDigit(Year[2]);

@@ -46,10 +46,6 @@ float EnterFloat(std::string_view prompt, std::string_view retry, RestOfLine res
   return TheConsole().ReadFloatLoop(retry, rest);
 }
 
-bool IsSex(const std::string& line) {
-  return line == "m" || line == "f";
-}
-
 }  // namespace
 
 void FarmAnimal::setAnimalid(bool setby, std::string id) {
@@ -85,7 +81,7 @@ void FarmAnimal::setAvCostProcess(bool setby, int theAvCostProcess) {
 
 void FarmAnimal::setSex(bool setby, std::string theSex) {
   Sex = setby ? EnterLine("Please enter the sex of the Animal in the format m or f\n",
-                          "invalid data. Try again\n", IsSex)
+                          "invalid data. Try again\n", CheckIfSexIsValid)
               : std::move(theSex);
 }
 
@@ -116,9 +112,12 @@ void FarmAnimal::setRetailPricePerkg(bool setby, float theRetailPricePerkg) {
   RetailPricePerkg =
       EnterFloat("Please enter the retail price/kilo acquired for the sale of the Animal\n",
                  "Sorry, not a number: try again \n", RestOfLine::kKeep);
-  const double grossSalePrice = static_cast<double>(getOutWeight()) * RetailPricePerkg;
-  setGrossSaleprice(false, static_cast<float>(grossSalePrice));
+  setGrossSaleprice(false, DeriveGrossSalePrice(getOutWeight(), RetailPricePerkg));
   setSoldFlag(1);
+}
+
+float FarmAnimal::DeriveGrossSalePrice(int outWeight, float pricePerKg) {
+  return static_cast<float>(static_cast<double>(outWeight) * pricePerKg);
 }
 
 void FarmAnimal::setGrossSaleprice(bool setby, float Grosssaleprice) {

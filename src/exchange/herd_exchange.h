@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+// Turns a herd data file into a CSV file (`csvFile`, or `out` when there is none). Returns the
+// exit status; nothing is written unless the whole herd data file could be read.
+int ExportHerdFile(const std::filesystem::path& herdFile,
+                   const std::optional<std::filesystem::path>& csvFile, std::ostream& out,
+                   std::ostream& err);
+
+// Turns a CSV file into a herd data file, which must not exist yet unless `replace`. Returns the
+// exit status; nothing is written unless every row of the CSV file is right.
+int ImportCsvFile(const std::filesystem::path& csvFile, const std::filesystem::path& herdFile,
+                  bool replace, std::ostream& out, std::ostream& err);

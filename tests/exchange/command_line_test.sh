@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The command-line forms of the program: exit statuses, messages and the files left behind.
+# Usage: command_line_test.sh CASES TRANSCRIPTS WORK PROGRAM...
+#   CASES        tests/exchange (refused/, accepted/, export/)
+#   TRANSCRIPTS  tests/transcripts, whose herd data files are exported and imported again
+#   WORK         an empty scratch folder (emptied first)
+#   PROGRAM...   the program command, which may start with an emulator: wine /path/herd.exe
+set -uo pipefail
+cases=$1 transcripts=$2 work=$3
+shift 3
+herd=("$@")
+folder=$work/folder
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+fresh_folder() {
+  rm -rf "$folder" && mkdir -p "$folder"
+}
+
+# run STATUS ARGUMENT...: runs the program in the folder; its output goes to $work/out and err.
+run() {
+  local want=$1
+  shift
+  (cd "$folder" && "${herd[@]}" "$@" >"$work/out" 2>"$work/err")
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "herd $* exited with $got, not $want; stderr: $(head -c 600 "$work/err")"
+}
+
+# same_text FILE TEXT WHAT: the file holds exactly TEXT (a line feed added).
+same_text() {
+  printf '%s\n' "$2" | cmp -s - "$1" || fail "$3: got [$(cat "$1")], expected [$2]"
+}
+
+same_file() {
+  cmp -s "$1" "$2" || fail "$3: $1 differs from $2"
+}
+
+only_files() {
+  local left
+  left=$(cd "$folder" && ls -A | tr '\n' ' ')
+  [ "$left" = "$1" ] || fail "$2: the folder holds [$left], expected [$1]"
+}
+
+usage_mistake() {
+  run 2 "$@"
+  grep -q '^Usage:' "$work/err" || fail "herd $*: no usage on stderr"
+  [ ! -s "$work/out" ] || fail "herd $*: wrote to stdout"
+}
+
+check_help_and_mistakes() {
+  fresh_folder
+  run 0 --help
+  grep -q '^  herd export herd.txt herd.csv$' "$work/out" || fail "--help: no export example"
+  grep -q '^  herd import herd.csv herd.txt --replace$' "$work/out" || fail "--help: no import example"
+  [ ! -s "$work/err" ] || fail "--help wrote to stderr"
+  run 0 --version
+  grep -Eqx 'herd [0-9]+\.[0-9]+\.[0-9]+' "$work/out" || fail "--version: $(cat "$work/out")"
+  usage_mistake frobnicate
+  head -n 1 "$work/err" >"$work/err.first"
+  same_text "$work/err.first" 'herd: unknown command "frobnicate"' "unknown command"
+  usage_mistake export
+  usage_mistake export a.txt b.csv c.csv
+  usage_mistake import list.csv
+  usage_mistake import list.csv herd.txt --force
+  usage_mistake export herd.txt --replace
+  usage_mistake --help extra
+}
+
+check_export() {
+  fresh_folder
+  cp "$cases/export/awkward.txt" "$folder/herd.txt"
+  run 0 export herd.txt
+  same_file "$work/out" "$cases/export/awkward.csv" "export to stdout"
+  run 0 export herd.txt list.csv
+  same_file "$folder/list.csv" "$cases/export/awkward.csv" "export to a file"
+  same_text "$work/out" "list.csv: 4 animals written" "export to a file"
+  # The herd data file itself is never the CSV file.
+  run 1 export herd.txt ./herd.txt
+  same_text "$work/err" "./herd.txt: is the file being read; choose another name" "export over itself"
+  same_file "$folder/herd.txt" "$cases/export/awkward.txt" "export over itself"
+
+  fresh_folder
+  mkdir "$folder/folder.txt"
+  local expected_left="big.txt folder.txt short.txt zero.txt "
+  # A pipe, which an export must refuse rather than wait on, exists only where the program runs
+  # natively: under an emulator (Wine) it is no file at all.
+  if [ "${#herd[@]}" -eq 1 ]; then
+    mkfifo "$folder/pipe.txt"
+    expected_left="big.txt folder.txt pipe.txt short.txt zero.txt "
+  fi
+  printf '0\n' >"$folder/zero.txt"
+  printf '2\n000000000001\nAnn\n' >"$folder/short.txt"
+  printf '1001\n' >"$folder/big.txt"
+  local name message
+  while IFS='|' read -r name message; do
+    [ -e "$folder/$name" ] || [ "$name" = missing.txt ] || continue
+    run 1 export "$name" out.csv
+    same_text "$work/err" "$message" "export $name"
+  done <<'CASES'
+missing.txt|missing.txt: no such file
+folder.txt|folder.txt: is not a regular file
+pipe.txt|pipe.txt: is not a regular file
+zero.txt|zero.txt: holds no records; nothing was exported
+short.txt|short.txt: is not a valid herd data file; nothing was exported
+big.txt|big.txt: holds more records than the register has slots; nothing was exported
+CASES
+  only_files "$expected_left" "refused exports"
+}
+
+check_import_tables() {
+  local csv case
+  for csv in "$cases"/refused/*.csv; do
+    case=$(basename "$csv" .csv)
+    fresh_folder
+    cp "$csv" "$folder/list.csv"
+    run 1 import list.csv herd.txt
+    same_file "$work/err" "$cases/refused/$case.err" "refused $case"
+    only_files "list.csv " "refused $case"
+  done
+  for csv in "$cases"/accepted/*.csv; do
+    case=$(basename "$csv" .csv)
+    fresh_folder
+    cp "$csv" "$folder/list.csv"
+    run 0 import list.csv herd.txt
+    same_file "$folder/herd.txt" "$cases/accepted/$case.txt" "accepted $case"
+    same_file "$work/err" "$cases/accepted/$case.err" "accepted $case notices"
+    same_text "$work/out" "herd.txt: 3 animals written" "accepted $case"
+  done
+}
+
+check_import_files() {
+  fresh_folder
+  local header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,Price per kg,Sold date,Weight out'
+  printf '%s\n000000000001,Ann,01/02/23,Angus,m,1,2,,,,\n' "$header" >"$folder/list.csv"
+  printf 'old\n' >"$folder/herd.txt"
+  run 1 import list.csv herd.txt
+  same_text "$work/err" "herd.txt: already exists; add --replace to replace it" "no --replace"
+  same_text "$folder/herd.txt" "old" "no --replace"
+  run 1 import list.csv list.csv --replace
+  same_text "$work/err" "list.csv: is the file being read; choose another name" "import over itself"
+  run 0 import --replace list.csv herd.txt
+  same_text "$folder/herd.txt" "$(printf '1\n000000000001\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0')" \
+    "--replace"
+  run 1 import missing.csv new.txt
+  same_text "$work/err" "missing.csv: no such file" "missing CSV file"
+
+  # Refused data leaves a file that --replace would replace as it was. (Not named nul.csv: NUL is
+  # a device on Windows.)
+  printf '%s\nA,b\0c,,,,,,,,,\n' "$header" >"$folder/zero-byte.csv"
+  run 1 import zero-byte.csv herd.txt --replace
+  same_text "$work/err" "$(printf 'zero-byte.csv: is not a text file\nnothing was written to herd.txt')" \
+    "NUL byte"
+  { echo "$header"; for i in $(seq 1 1001); do printf '%012d,Ann,01/02/23,Angus,m,1,2,,,,\n' "$i"; done; } \
+    >"$folder/long.csv"
+  run 1 import long.csv herd.txt --replace
+  same_text "$work/err" \
+    "$(printf 'long.csv: holds 1001 animals, more than the 1000 a herd data file may hold\nnothing was written to herd.txt')" \
+    "1001 animals"
+  [ "$(head -n 1 "$folder/herd.txt")" = 1 ] || fail "a refused import changed the herd data file"
+}
+
+# Export then import: a herd data file is refused (it holds values typed entry refuses) or comes
+# back byte for byte.
+round_trip() {
+  local herd_file=$1
+  rm -f "$folder/back.csv" "$folder/back.txt"
+  cp "$herd_file" "$folder/start.txt"
+  (cd "$folder" && "${herd[@]}" export start.txt back.csv >/dev/null 2>&1) || return 2
+  (cd "$folder" && "${herd[@]}" import back.csv back.txt >/dev/null 2>&1) || return 1
+  cmp -s "$folder/start.txt" "$folder/back.txt" || fail "round trip of $herd_file changed it"
+}
+
+check_round_trips() {
+  fresh_folder
+  local herd_file
+  while IFS= read -r herd_file; do
+    round_trip "$herd_file"
+  done < <(find "$transcripts" -path '*.setup/*' -type f -o -path '*.files/*' -type f)
+}
+
+# 999 animals typed at the console (a register of 1000 takes no more) and saved.
+typed_herd_input() {
+  echo 1000
+  awk 'BEGIN {
+    split("Mary Byrne|Tom Walsh|Ann|Sean O Neill", suppliers, "|")
+    split("Hereford|Aberdeen Angus|Limousin|Charolais", breeds, "|")
+    for (i = 1; i <= 999; i++) {
+      printf "5\n%012d\n%d\n%s\n%02d/%02d/%02d\n%d\n%s\n%s\n", i * 1000003, (i * 37) % 2000 - 100,
+        suppliers[i % 4 + 1], i % 28 + 1, i % 12 + 1, i % 100, 200 + i % 300,
+        (i % 2 ? "m" : "f"), breeds[i % 4 + 1]
+      if (i % 3 == 0) { print 0; continue }
+      if (i % 4 == 0) price = "3.85"
+      else if (i % 4 == 1) price = sprintf("%d.%07d", i % 9, (i * 7919) % 10000000)
+      else if (i % 4 == 2) price = sprintf("%d.%d", i * 131, i % 97)
+      else price = sprintf("0.000%d", i)
+      printf "1\n%02d/%02d/%02d\n%d\n%s\n%d\n", (i + 3) % 28 + 1, (i + 5) % 12 + 1, (i + 1) % 100,
+        300 + (i * 13) % 700, price, i % 50
+    }
+    print "12\nherd.txt\n14"
+  }'
+}
+
+check_typed_round_trip() {
+  fresh_folder
+  typed_herd_input >"$work/typed.in"
+  (cd "$folder" && "${herd[@]}" <"$work/typed.in" >/dev/null 2>&1)
+  [ "$(head -n 1 "$folder/herd.txt")" = 999 ] || fail "the typed herd was not saved with 999 animals"
+  cp "$folder/herd.txt" "$work/typed.txt"
+  round_trip "$work/typed.txt"
+  [ $? -eq 0 ] || fail "the typed herd was refused: $(cd "$folder" && "${herd[@]}" import back.csv x.txt 2>&1 | head -n 3)"
+}
+
+rm -rf "$work" && mkdir -p "$work"
+check_help_and_mistakes
+check_export
+check_import_tables
+check_import_files
+check_round_trips
+check_typed_round_trip
+[ "$failures" -eq 0 ] && echo "all command-line checks passed"
+exit $((failures > 0))
