@@ -82,10 +82,9 @@ void Console::Flush() {
   out_.flush();
 }
 
-// What is printed so far must be seen before the program may wait for the answer.
+// Showing the output before a read that waits is the input stream's part (FlushBeforeWaitInput).
 void Console::BeginRead() {
   ++reads_;
-  Flush();
 }
 
 // Skips what a formatted read would skip; the input has ended when nothing else is left.

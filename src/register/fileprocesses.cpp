@@ -5,7 +5,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -83,18 +82,17 @@ void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
 
 }  // namespace
 
-std::span<const FarmAnimal> Fileprocesses::Members(const Counter& CountFilled) const {
-  const int count = std::clamp(CountFilled.GetCounter(), 0, Size);
-  return std::span<const FarmAnimal>(container).first(static_cast<std::size_t>(count));
+int Fileprocesses::MembersToWrite(const Counter& CountFilled) const {
+  return std::clamp(CountFilled.GetCounter(), 0, Size);
 }
 
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
   const int count = static_cast<int>(records.size());
   for (int slot = 0; slot < Size; ++slot) {
     if (slot < count) {
-      Slot(slot) = records[static_cast<std::size_t>(slot)];
+      StoreSlot(slot, records[static_cast<std::size_t>(slot)]);
     } else {
-      ResetToEmptySlot(Slot(slot));
+      EmptySlot(slot);
     }
   }
   CountFilled.SetCounter(count);
@@ -117,7 +115,11 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     return 0;
   }
   std::ostringstream content;
-  WriteHerdFile(content, Members(CountFilled));
+  const int members = MembersToWrite(CountFilled);
+  WriteHerdCount(content, static_cast<std::size_t>(members));
+  for (int slot = 0; slot < members; ++slot) {
+    WriteHerdRecord(content, Slot(slot));
+  }
   return FinishWrite(write, content);
 }
 
@@ -159,8 +161,9 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   }
   std::ostringstream content;
   WriteTableHeader(content, InWeightHeading::kTwoSpaces);
-  for (const FarmAnimal& member : Members(CountFilled)) {
-    WriteTableRow(content, member);
+  const int members = MembersToWrite(CountFilled);
+  for (int slot = 0; slot < members; ++slot) {
+    WriteTableRow(content, Slot(slot));
   }
   return FinishWrite(write, content);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "register/animal_container.h"
@@ -20,8 +19,8 @@ class Fileprocesses : public AnimalContainer {
   int PrintAsReport(Counter& CountFilled);
 
  private:
-  // Slots 0 to Count-1, the ones saved and printed.
-  [[nodiscard]] std::span<const FarmAnimal> Members(const Counter& CountFilled) const;
+  // How many slots from slot 0 are saved and printed: Count, within the slots.
+  [[nodiscard]] int MembersToWrite(const Counter& CountFilled) const;
   // The register takes exactly these records; every later slot becomes empty.
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 };

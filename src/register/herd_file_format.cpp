@@ -119,22 +119,30 @@ HerdFileVerdict CountVerdict(bool readable, int count, int slots) {
 }  // namespace
 
 void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members) {
-  out << members.size() << '\n';
+  WriteHerdCount(out, members.size());
   for (const FarmAnimal& member : members) {
-    out << member.getAnimalid() << '\n'
-        << member.getSupplierName() << '\n'
-        << member.getBoughtDate() << '\n'
-        << member.getBreed() << '\n'
-        << member.getSex() << '\n'
-        << member.getCost() << '\n'
-        << member.getInWeight() << '\n'
-        << member.getAvCostProcess() << '\n'
-        << member.getRetailPricePerkg() << '\n'
-        << member.getSellDate() << '\n'
-        << member.getSoldFlag() << '\n'
-        << member.getOutWeight() << '\n'
-        << member.getGrossSaleprice() << '\n';
+    WriteHerdRecord(out, member);
   }
+}
+
+void WriteHerdCount(std::ostream& out, std::size_t count) {
+  out << count << '\n';
+}
+
+void WriteHerdRecord(std::ostream& out, const FarmAnimal& member) {
+  out << member.getAnimalid() << '\n'
+      << member.getSupplierName() << '\n'
+      << member.getBoughtDate() << '\n'
+      << member.getBreed() << '\n'
+      << member.getSex() << '\n'
+      << member.getCost() << '\n'
+      << member.getInWeight() << '\n'
+      << member.getAvCostProcess() << '\n'
+      << member.getRetailPricePerkg() << '\n'
+      << member.getSellDate() << '\n'
+      << member.getSoldFlag() << '\n'
+      << member.getOutWeight() << '\n'
+      << member.getGrossSaleprice() << '\n';
 }
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {
