@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev strace time)
+               libgmock-dev strace time python3)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;

@@ -5,8 +5,9 @@
 #include <utility>
 
 StandardOutputBuffer::StandardOutputBuffer() {
-  // This buffer replaces the C library's, so that one flush is one write to the device.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // This buffer replaces the C library's, so that one flush is one write to the device. Should
+  // that be refused, the output is the same, written in more pieces.
+  static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <streambuf>
@@ -23,7 +24,7 @@ class StandardOutputBuffer : public std::streambuf {
  private:
   bool WriteOut();
 
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kSize = std::size_t{64} * 1024;
   std::array<char, kSize> buffer_{};
 };
 
@@ -41,7 +42,7 @@ class FlushBeforeWaitInput : public std::streambuf {
   std::streamsize showmanyc() override;
 
  private:
-  static constexpr std::size_t kSize = 8 * 1024;
+  static constexpr std::size_t kSize = std::size_t{8} * 1024;
   std::streambuf& input_;
   std::ostream& output_;
   std::function<bool()> inputReady_;
