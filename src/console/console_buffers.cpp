@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/standard_input.h"
+
 StandardOutputBuffer::StandardOutputBuffer() {
   // This buffer replaces the C library's, so that one flush is one write to the device. Should
   // that be refused, the output is the same, written in more pieces.
@@ -38,6 +40,15 @@ bool StandardOutputBuffer::WriteOut() {
   }
   const bool written = std::fwrite(buffer_.data(), 1, pending, stdout) == pending;
   return std::fflush(stdout) == 0 && written;
+}
+
+StandardInputBuffer::int_type StandardInputBuffer::underflow() {
+  const std::size_t got = ReadStandardInput(buffer_.data(), buffer_.size());
+  if (got == 0) {
+    return traits_type::eof();
+  }
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+  return traits_type::to_int_type(buffer_[0]);
 }
 
 FlushBeforeWaitInput::FlushBeforeWaitInput(std::streambuf& input, std::ostream& output,

@@ -28,6 +28,16 @@ class StandardOutputBuffer : public std::streambuf {
   std::array<char, kSize> buffer_{};
 };
 
+// The program's standard input, read in large pieces as it arrives.
+class StandardInputBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override;
+
+ private:
+  static constexpr std::size_t kSize = std::size_t{8} * 1024;
+  std::array<char, kSize> buffer_{};
+};
+
 // Console input that writes out the console output just before a read that would wait: when
 // nothing is left in the buffered input and `inputReady` says nothing more is ready either.
 // So a person or a program answering prompts always sees the prompt, while input that is all

@@ -46,8 +46,8 @@ bool ReadyToWrite(const SafeFileWrite& write) {
 }
 
 // Puts the content in the file's place; 1, once it has said so, when that failed.
-int FinishWrite(SafeFileWrite& write, const std::ostringstream& content) {
-  if (!write.Commit(content.view())) {
+int FinishWrite(SafeFileWrite& write, std::string_view content) {
+  if (!write.Commit(content)) {
     TheConsole().Out() << "unable to write file\n";
     return 1;
   }
@@ -86,6 +86,28 @@ int Fileprocesses::MembersToWrite(const Counter& CountFilled) const {
   return std::clamp(CountFilled.GetCounter(), 0, Size);
 }
 
+// The rows are measured before they are written, so that the report, the largest text the
+// program holds, takes one piece of memory of its exact size instead of growing by copies.
+std::string Fileprocesses::ReportText(const Counter& CountFilled) const {
+  std::ostringstream header;
+  WriteTableHeader(header, InWeightHeading::kTwoSpaces);
+  const int members = MembersToWrite(CountFilled);
+  std::size_t length = header.view().size();
+  std::string row;
+  for (int slot = 0; slot < members; ++slot) {
+    row.clear();
+    AppendTableRow(row, Slot(slot));
+    length += row.size();
+  }
+  std::string text;
+  text.reserve(length);
+  text += header.view();
+  for (int slot = 0; slot < members; ++slot) {
+    AppendTableRow(text, Slot(slot));
+  }
+  return text;
+}
+
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
   const int count = static_cast<int>(records.size());
   for (int slot = 0; slot < Size; ++slot) {
@@ -114,11 +136,11 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     TheConsole().Out() << kNoDataToSave;
     return 0;
   }
-  std::ostringstream content;
+  std::string content;
   const int members = MembersToWrite(CountFilled);
-  WriteHerdCount(content, static_cast<std::size_t>(members));
+  AppendHerdCount(content, static_cast<std::size_t>(members));
   for (int slot = 0; slot < members; ++slot) {
-    WriteHerdRecord(content, Slot(slot));
+    AppendHerdRecord(content, Slot(slot));
   }
   return FinishWrite(write, content);
 }
@@ -159,11 +181,5 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   if (!ReadyToWrite(write)) {
     return 1;
   }
-  std::ostringstream content;
-  WriteTableHeader(content, InWeightHeading::kTwoSpaces);
-  const int members = MembersToWrite(CountFilled);
-  for (int slot = 0; slot < members; ++slot) {
-    WriteTableRow(content, Slot(slot));
-  }
-  return FinishWrite(write, content);
+  return FinishWrite(write, ReportText(CountFilled));
 }

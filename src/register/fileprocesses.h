@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "register/animal_container.h"
@@ -21,6 +22,8 @@ class Fileprocesses : public AnimalContainer {
  private:
   // How many slots from slot 0 are saved and printed: Count, within the slots.
   [[nodiscard]] int MembersToWrite(const Counter& CountFilled) const;
+  // The printed report: the table of slots 0 to Count-1.
+  [[nodiscard]] std::string ReportText(const Counter& CountFilled) const;
   // The register takes exactly these records; every later slot becomes empty.
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 };

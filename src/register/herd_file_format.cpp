@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "records/number_text.h"
+
 namespace {
 
 // Reads the values of a herd data file one by one, each the way the format stores it. Once a
@@ -116,33 +118,48 @@ HerdFileVerdict CountVerdict(bool readable, int count, int slots) {
   return count > slots ? HerdFileVerdict::kTooManyRecords : HerdFileVerdict::kRecords;
 }
 
+// One value of a record on its own line.
+void AddLine(std::string& text, const std::string& value) {
+  text += value;
+  text += '\n';
+}
+
+template <typename Number>
+void AddLine(std::string& text, Number value) {
+  AppendNumber(text, value);
+  text += '\n';
+}
+
 }  // namespace
 
 void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members) {
-  WriteHerdCount(out, members.size());
+  std::string text;
+  AppendHerdCount(text, members.size());
   for (const FarmAnimal& member : members) {
-    WriteHerdRecord(out, member);
+    AppendHerdRecord(text, member);
   }
+  out << text;
 }
 
-void WriteHerdCount(std::ostream& out, std::size_t count) {
-  out << count << '\n';
+void AppendHerdCount(std::string& text, std::size_t count) {
+  text += std::to_string(count);
+  text += '\n';
 }
 
-void WriteHerdRecord(std::ostream& out, const FarmAnimal& member) {
-  out << member.getAnimalid() << '\n'
-      << member.getSupplierName() << '\n'
-      << member.getBoughtDate() << '\n'
-      << member.getBreed() << '\n'
-      << member.getSex() << '\n'
-      << member.getCost() << '\n'
-      << member.getInWeight() << '\n'
-      << member.getAvCostProcess() << '\n'
-      << member.getRetailPricePerkg() << '\n'
-      << member.getSellDate() << '\n'
-      << member.getSoldFlag() << '\n'
-      << member.getOutWeight() << '\n'
-      << member.getGrossSaleprice() << '\n';
+void AppendHerdRecord(std::string& text, const FarmAnimal& member) {
+  AddLine(text, member.getAnimalid());
+  AddLine(text, member.getSupplierName());
+  AddLine(text, member.getBoughtDate());
+  AddLine(text, member.getBreed());
+  AddLine(text, member.getSex());
+  AddLine(text, member.getCost());
+  AddLine(text, member.getInWeight());
+  AddLine(text, member.getAvCostProcess());
+  AddLine(text, member.getRetailPricePerkg());
+  AddLine(text, member.getSellDate());
+  AddLine(text, member.getSoldFlag());
+  AddLine(text, member.getOutWeight());
+  AddLine(text, member.getGrossSaleprice());
 }
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -10,9 +11,9 @@
 // The herd data file: the record count on the first line, then thirteen lines per record, one
 // value per line, each line ended by a single line feed.
 void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members);
-// The same file written piece by piece: the count line, then each record.
-void WriteHerdCount(std::ostream& out, std::size_t count);
-void WriteHerdRecord(std::ostream& out, const FarmAnimal& member);
+// The same file built piece by piece in `text`: the count line, then each record.
+void AppendHerdCount(std::string& text, std::size_t count);
+void AppendHerdRecord(std::string& text, const FarmAnimal& member);
 
 // What a herd data file was found to hold.
 enum class HerdFileVerdict {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Numbers in the form the console and the files have always shown them, which is the form of
+// the standard stream with its default settings: an int in plain decimal, a float with six
+// significant digits in the shorter of the fixed and exponent forms ("%g"). Building text this
+// way costs a fraction of the stream's formatting.
+void AppendNumber(std::string& text, int value);
+void AppendNumber(std::string& text, float value);
