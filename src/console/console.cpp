@@ -3,6 +3,7 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 namespace {
 
@@ -10,6 +11,13 @@ namespace {
 constexpr std::streamsize kDiscardLimit = 80;
 
 Console* boundConsole = nullptr;
+
+using Traits = std::istream::traits_type;
+
+// The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -90,8 +98,17 @@ void Console::BeginRead() {
 // Skips what a formatted read would skip; the input has ended when nothing else is left.
 void Console::SkipBlanksOrEnd() {
   BeginRead();
-  in_ >> std::ws;
   if (!in_.good()) {
+    throw ConsoleInputEnded{};
+  }
+  // What std::ws skips in the "C" locale, without its look-up of the locale on every read.
+  std::streambuf& buffer = *in_.rdbuf();
+  auto next = buffer.sgetc();
+  while (!Traits::eq_int_type(next, Traits::eof()) && IsBlank(Traits::to_char_type(next))) {
+    next = buffer.snextc();
+  }
+  if (Traits::eq_int_type(next, Traits::eof())) {
+    in_.setstate(std::ios::eofbit);
     throw ConsoleInputEnded{};
   }
 }

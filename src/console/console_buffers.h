@@ -6,8 +6,8 @@
 #include <ostream>
 #include <streambuf>
 
-// The program's console output: kept in a large buffer and written to standard output in one
-// piece when the buffer is full or when it is flushed, never piece by piece.
+// The program's console output: kept in a large buffer (32 KiB) and written to standard output in
+// one piece when the buffer is full or when it is flushed, never piece by piece.
 class StandardOutputBuffer : public std::streambuf {
  public:
   StandardOutputBuffer();
@@ -24,7 +24,7 @@ class StandardOutputBuffer : public std::streambuf {
  private:
   bool WriteOut();
 
-  static constexpr std::size_t kSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kSize = std::size_t{32} * 1024;
   std::array<char, kSize> buffer_{};
 };
 

@@ -86,24 +86,23 @@ int Fileprocesses::MembersToWrite(const Counter& CountFilled) const {
   return std::clamp(CountFilled.GetCounter(), 0, Size);
 }
 
-// The rows are measured before they are written, so that the report, the largest text the
-// program holds, takes one piece of memory of its exact size instead of growing by copies.
-std::string Fileprocesses::ReportText(const Counter& CountFilled) const {
-  std::ostringstream header;
-  WriteTableHeader(header, InWeightHeading::kTwoSpaces);
+// The pieces are measured before they are written, so that the text takes one piece of memory of
+// its exact size instead of growing by copies; a report is the largest text the program holds.
+std::string Fileprocesses::MembersText(std::string_view head, const Counter& CountFilled,
+                                       AppendMember append) const {
   const int members = MembersToWrite(CountFilled);
-  std::size_t length = header.view().size();
-  std::string row;
+  std::size_t length = head.size();
+  std::string piece;
   for (int slot = 0; slot < members; ++slot) {
-    row.clear();
-    AppendTableRow(row, Slot(slot));
-    length += row.size();
+    piece.clear();
+    append(piece, Slot(slot));
+    length += piece.size();
   }
   std::string text;
   text.reserve(length);
-  text += header.view();
+  text += head;
   for (int slot = 0; slot < members; ++slot) {
-    AppendTableRow(text, Slot(slot));
+    append(text, Slot(slot));
   }
   return text;
 }
@@ -136,13 +135,9 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     TheConsole().Out() << kNoDataToSave;
     return 0;
   }
-  std::string content;
-  const int members = MembersToWrite(CountFilled);
-  AppendHerdCount(content, static_cast<std::size_t>(members));
-  for (int slot = 0; slot < members; ++slot) {
-    AppendHerdRecord(content, Slot(slot));
-  }
-  return FinishWrite(write, content);
+  std::string countLine;
+  AppendHerdCount(countLine, static_cast<std::size_t>(MembersToWrite(CountFilled)));
+  return FinishWrite(write, MembersText(countLine, CountFilled, AppendHerdRecord));
 }
 
 // The register changes only when the whole file is good; then it holds exactly the file's records.
@@ -181,5 +176,7 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   if (!ReadyToWrite(write)) {
     return 1;
   }
-  return FinishWrite(write, ReportText(CountFilled));
+  std::ostringstream header;
+  WriteTableHeader(header, InWeightHeading::kTwoSpaces);
+  return FinishWrite(write, MembersText(header.view(), CountFilled, AppendTableRow));
 }
