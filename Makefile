@@ -33,10 +33,12 @@ test-release:
 test-debug:
 	cmake --workflow --preset debug
 
-# Formatting and static analysis of the program's own code.
+# Formatting and static analysis of the program's own code (the Windows-only sources need the
+# Windows headers, so only the cross build checks them).
 lint: build test-deps
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default $(wildcard src/*/*.cpp)
+	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default \
+	  $(filter-out %_windows.cpp,$(wildcard src/*/*.cpp))
 
 fuzz-build: test-deps
 	cmake --preset fuzz

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -76,7 +75,8 @@ void AppendNumber(std::string& text, float value) {
   }
   // What the stream itself does with a float: the double of the same value through "%.6g".
   std::array<char, kLongestNumber> digits{};
-  const int length = std::snprintf(digits.data(), digits.size(), "%.*g", kDefaultPrecision,
-                                   static_cast<double>(value));
-  text.append(digits.data(), static_cast<std::size_t>(length));
+  const auto result =
+      std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<double>(value),
+                    std::chars_format::general, kDefaultPrecision);
+  text.append(digits.data(), result.ptr);
 }
