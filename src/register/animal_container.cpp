@@ -107,9 +107,7 @@ AnimalContainer::AnimalContainer(int theSize)
     ResetToEmptySlot(record);
   }
   std::iota(slotRecord_.begin(), slotRecord_.end(), std::size_t{0});
-  if (Size > 0) {
-    idTally_[kEmptyId] = Size;
-  }
+  emptySlots_ = Size;
 }
 
 AnimalContainer& AnimalContainer::operator=(const AnimalContainer& RHS) {
@@ -131,6 +129,10 @@ const FarmAnimal& AnimalContainer::SlotAt(int index) const {
 }
 
 void AnimalContainer::Tally(const std::string& id, int change) {
+  if (id == kEmptyId) {
+    emptySlots_ += change;
+    return;
+  }
   const auto entry = idTally_.try_emplace(id, 0).first;
   entry->second += change;
   if (entry->second == 0) {
@@ -188,8 +190,7 @@ void AnimalContainer::Fillcontainer(Counter& CountFilled) {
 }
 
 int AnimalContainer::CountMembers() const {
-  const auto empty = idTally_.find(kEmptyId);
-  return Size - (empty == idTally_.end() ? 0 : empty->second);
+  return Size - emptySlots_;
 }
 
 int AnimalContainer::VerifyCount(Counter& CountFilled) {
@@ -285,7 +286,7 @@ int AnimalContainer::search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFi
 
 std::optional<int> AnimalContainer::FindMember(const std::string& id,
                                                const Counter& CountFilled) const {
-  if (!idTally_.contains(id)) {
+  if (id == kEmptyId ? emptySlots_ == 0 : !idTally_.contains(id)) {
     return std::nullopt;
   }
   // Bounded by the size as well, so a count that is out of step can never reach past the slots.

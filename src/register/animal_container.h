@@ -77,9 +77,10 @@ class AnimalContainer {
   // only record numbers down, never the records themselves.
   std::vector<FarmAnimal> records_;
   std::vector<std::size_t> slotRecord_;
-  // How many of all the slots hold each ID ("0" for the empty ones), kept up to date by every
-  // change to a slot, so that counting the members and ruling out an unknown ID need no scan.
+  // How many of all the slots hold each ID, the empty ones apart, kept up to date by every change
+  // to a slot, so that counting the members and ruling out an unknown ID need no scan.
   std::unordered_map<std::string, int> idTally_;
+  int emptySlots_ = 0;
 
   // The steps of Amend: finding and showing the member, then taking its details again.
   std::optional<int> AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled);

@@ -79,6 +79,9 @@ TEST(RegisterLookup, AnswersAsAScanAfterEveryKindOfChange) {
   }
   ASSERT_EQ(herd.SlotAt(0).getAnimalid(), "000000000008");
   ExpectTheAnswersOfAScan(herd, count, "amend to a new ID");
+  // Empty slots below the count: the empty-slot ID is then found there.
+  count.SetCounter(5);
+  ExpectTheAnswersOfAScan(herd, count, "count raised over empty slots");
 
   {
     const ConsoleCapture typed("herd.txt\n");
