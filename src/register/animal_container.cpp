@@ -102,12 +102,12 @@ bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
 AnimalContainer::AnimalContainer(int theSize)
     : Size(std::max(theSize, 0)),
       records_(static_cast<std::size_t>(Size)),
-      slotRecord_(static_cast<std::size_t>(Size)) {
+      slotRecord_(static_cast<std::size_t>(Size)),
+      emptySlots_(Size) {
   for (FarmAnimal& record : records_) {
     ResetToEmptySlot(record);
   }
   std::iota(slotRecord_.begin(), slotRecord_.end(), std::size_t{0});
-  emptySlots_ = Size;
 }
 
 AnimalContainer& AnimalContainer::operator=(const AnimalContainer& RHS) {
