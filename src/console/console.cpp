@@ -5,6 +5,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include "records/number_text.h"
+
 namespace {
 
 // How much of a line a failed read discards at most.
@@ -13,6 +15,15 @@ constexpr std::streamsize kDiscardLimit = 80;
 Console* boundConsole = nullptr;
 
 using Traits = std::istream::traits_type;
+
+// One number, as the stream's extraction reads it.
+bool Extract(std::istream& in, int& value) {
+  return static_cast<bool>(ExtractInt(in, value));
+}
+
+bool Extract(std::istream& in, float& value) {
+  return static_cast<bool>(in >> value);
+}
 
 // The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.
 bool IsBlank(char c) {
@@ -36,7 +47,7 @@ Number Console::ReadNumberLoop(std::string_view retryText, RestOfLine rest) {
   Number value{};
   for (;;) {
     SkipBlanksOrEnd();
-    if (in_ >> value) {
+    if (Extract(in_, value)) {
       break;
     }
     ClearAndDiscardLine();
@@ -56,7 +67,7 @@ int Console::ReadSingleInt() {
 std::optional<int> Console::TryReadSingleInt() {
   SkipBlanksOrEnd();
   int value = 0;
-  if (!(in_ >> value)) {
+  if (!Extract(in_, value)) {
     ClearAndDiscardLine();
     return std::nullopt;
   }

@@ -1,9 +1,12 @@
 #include "records/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <istream>
+#include <limits>
 
 namespace {
 
@@ -79,4 +82,45 @@ void AppendNumber(std::string& text, float value) {
       std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<double>(value),
                     std::chars_format::general, kDefaultPrecision);
   text.append(digits.data(), result.ptr);
+}
+
+std::istream& ExtractInt(std::istream& in, int& value) {
+  const std::istream::sentry ready(in);  // skips blanks; fails at the end of the input
+  if (!ready) {
+    return in;
+  }
+  using Traits = std::istream::traits_type;
+  std::streambuf& buffer = *in.rdbuf();
+  auto next = buffer.sgetc();
+  const bool negative = Traits::eq_int_type(next, Traits::to_int_type('-'));
+  if (negative || Traits::eq_int_type(next, Traits::to_int_type('+'))) {
+    next = buffer.snextc();
+  }
+  // Magnitudes beyond an int's are only noted; the digits are still all taken.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+  std::int64_t magnitude = 0;
+  bool anyDigit = false;
+  while (!Traits::eq_int_type(next, Traits::eof())) {
+    const char c = Traits::to_char_type(next);
+    if (c < '0' || c > '9') {
+      break;
+    }
+    anyDigit = true;
+    magnitude = std::min(magnitude * 10 + (c - '0'), kLimit + 1);
+    next = buffer.snextc();
+  }
+  std::ios::iostate state =
+      Traits::eq_int_type(next, Traits::eof()) ? std::ios::eofbit : std::ios::goodbit;
+  if (!anyDigit) {
+    value = 0;
+    state |= std::ios::failbit;
+  } else if (negative) {
+    value = magnitude > kLimit ? std::numeric_limits<int>::min() : static_cast<int>(-magnitude);
+    state |= magnitude > kLimit ? std::ios::failbit : std::ios::goodbit;
+  } else {
+    value = magnitude >= kLimit ? std::numeric_limits<int>::max() : static_cast<int>(magnitude);
+    state |= magnitude >= kLimit ? std::ios::failbit : std::ios::goodbit;
+  }
+  in.setstate(state);
+  return in;
 }

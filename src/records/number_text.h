@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 // Numbers in the form the console and the files have always shown them, which is the form of
@@ -8,3 +9,8 @@
 // way costs a fraction of the stream's formatting.
 void AppendNumber(std::string& text, int value);
 void AppendNumber(std::string& text, float value);
+
+// Reads an int exactly as `in >> value` does (blanks skipped, an optional sign, decimal digits;
+// no digits or a number out of range fail, the latter giving the nearest limit; the stream's
+// state bits likewise), without the stream's locale machinery for every number.
+std::istream& ExtractInt(std::istream& in, int& value);

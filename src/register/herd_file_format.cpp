@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "records/number_text.h"
@@ -77,7 +78,11 @@ class HerdFileReader {
   Value Number() {
     Value value{};
     if (good_) {
-      in_ >> value;
+      if constexpr (std::is_same_v<Value, int>) {
+        ExtractInt(in_, value);
+      } else {
+        in_ >> value;
+      }
       CheckValueEnded();
     }
     return value;
@@ -164,7 +169,7 @@ void AppendHerdRecord(std::string& text, const FarmAnimal& member) {
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {
   int count = 0;
-  in >> count;
+  ExtractInt(in, count);
   const HerdFileVerdict countVerdict = CountVerdict(!in.fail(), count, slots);
   if (countVerdict != HerdFileVerdict::kRecords) {
     return Verdict(countVerdict);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ios>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -58,6 +59,75 @@ TEST(NumberText, FloatsAsTheStreamWritesThem) {
   for (std::int64_t halves = 0; halves < 2000002; halves += 61) {
     const float value = static_cast<float>(halves) / 2.0F;
     ASSERT_EQ(Appended(value), AsTheStreamWrites(value)) << halves;
+  }
+}
+
+// What a read leaves: the value, the state bits and the rest of the input.
+struct IntRead {
+  int value;
+  std::ios::iostate state;
+  std::string rest;
+  bool operator==(const IntRead&) const = default;
+};
+
+template <typename Read>
+IntRead ReadIntFrom(const std::string& input, Read read) {
+  std::istringstream in(input);
+  int value = -7;
+  read(in, value);
+  const std::ios::iostate state = in.rdstate();
+  in.clear();
+  std::string rest;
+  std::getline(in, rest, '\0');
+  return {value, state, rest};
+}
+
+TEST(NumberText, IntsAreReadAsTheStreamReadsThem) {
+  const auto standard = [](std::istream& in, int& value) { in >> value; };
+  const auto own = [](std::istream& in, int& value) { ExtractInt(in, value); };
+  for (const std::string input : {"",
+                                  " ",
+                                  "\n",
+                                  "5",
+                                  "42\n",
+                                  "  \t\n -17 x",
+                                  "+8",
+                                  "-",
+                                  "+",
+                                  "-\n",
+                                  "- 5",
+                                  "--5",
+                                  "+-5",
+                                  "x5",
+                                  "007",
+                                  "0",
+                                  "-0",
+                                  "12abc",
+                                  "1.5",
+                                  "1e3",
+                                  "0x1A",
+                                  "2147483647",
+                                  "2147483648",
+                                  "-2147483648",
+                                  "-2147483649",
+                                  "99999999999\n7",
+                                  "-99999999999999999999999",
+                                  "١"}) {
+    const IntRead expected = ReadIntFrom(input, standard);
+    EXPECT_EQ(ReadIntFrom(input, own), expected) << '"' << input << '"';
+  }
+  // A stream already at its end or failed is left as the standard read leaves it.
+  for (const std::ios::iostate state : {std::ios::eofbit, std::ios::failbit}) {
+    std::istringstream standardIn("5");
+    std::istringstream ownIn("5");
+    standardIn.setstate(state);
+    ownIn.setstate(state);
+    int standardValue = 3;
+    int ownValue = 3;
+    standardIn >> standardValue;
+    ExtractInt(ownIn, ownValue);
+    EXPECT_EQ(ownValue, standardValue);
+    EXPECT_EQ(ownIn.rdstate(), standardIn.rdstate());
   }
 }
 
