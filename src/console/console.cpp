@@ -22,7 +22,7 @@ bool Extract(std::istream& in, int& value) {
 }
 
 bool Extract(std::istream& in, float& value) {
-  return static_cast<bool>(in >> value);
+  return static_cast<bool>(ExtractFloat(in, value));
 }
 
 // The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <istream>
 #include <limits>
 
@@ -120,6 +121,79 @@ std::istream& ExtractInt(std::istream& in, int& value) {
   } else {
     value = magnitude >= kLimit ? std::numeric_limits<int>::max() : static_cast<int>(magnitude);
     state |= magnitude >= kLimit ? std::ios::failbit : std::ios::goodbit;
+  }
+  in.setstate(state);
+  return in;
+}
+
+namespace {
+
+using Traits = std::istream::traits_type;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The characters of a float as the stream collects them: an optional sign, then digits with at
+// most one point, then "e" or "E" (once digits were seen) with an optional sign and digits.
+std::string CollectFloat(std::streambuf& buffer, bool& reachedEnd) {
+  std::string collected;
+  auto next = buffer.sgetc();
+  const auto at = [&next](char c) { return Traits::eq_int_type(next, Traits::to_int_type(c)); };
+  if (at('+') || at('-')) {
+    collected += Traits::to_char_type(next);
+    next = buffer.snextc();
+  }
+  bool digits = false;
+  bool point = false;
+  bool exponent = false;
+  while (!Traits::eq_int_type(next, Traits::eof())) {
+    const char c = Traits::to_char_type(next);
+    if (IsDigit(c)) {
+      collected += c;
+      digits = true;
+    } else if (c == '.' && !point && !exponent) {
+      collected += c;
+      point = true;
+    } else if ((c == 'e' || c == 'E') && !exponent && digits) {
+      collected += 'e';
+      exponent = true;
+      next = buffer.snextc();
+      if (!at('+') && !at('-')) {
+        continue;  // the character after the "e" is looked at again
+      }
+      collected += Traits::to_char_type(next);
+    } else {
+      break;
+    }
+    next = buffer.snextc();
+  }
+  reachedEnd = Traits::eq_int_type(next, Traits::eof());
+  return collected;
+}
+
+}  // namespace
+
+std::istream& ExtractFloat(std::istream& in, float& value) {
+  const std::istream::sentry ready(in);  // skips blanks; fails at the end of the input
+  if (!ready) {
+    return in;
+  }
+  bool reachedEnd = false;
+  const std::string collected = CollectFloat(*in.rdbuf(), reachedEnd);
+  std::ios::iostate state = reachedEnd ? std::ios::eofbit : std::ios::goodbit;
+  // The "C" library's conversion in the "C" locale, the one the program always runs in.
+  char* end = nullptr;
+  const float converted = std::strtof(collected.c_str(), &end);
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if (end == collected.c_str() || *end != '\0') {
+    value = 0.0F;
+    state |= std::ios::failbit;
+  } else if (std::isinf(converted)) {
+    value = converted > 0 ? kLargest : -kLargest;
+    state |= std::ios::failbit;
+  } else {
+    value = converted;
   }
   in.setstate(state);
   return in;

@@ -14,3 +14,7 @@ void AppendNumber(std::string& text, float value);
 // no digits or a number out of range fail, the latter giving the nearest limit; the stream's
 // state bits likewise), without the stream's locale machinery for every number.
 std::istream& ExtractInt(std::istream& in, int& value);
+// The same for a float: the characters the stream would take (sign, digits, one point, an
+// exponent) converted as it converts them; a number beyond a float's range gives the largest
+// float of its sign and fails.
+std::istream& ExtractFloat(std::istream& in, float& value);

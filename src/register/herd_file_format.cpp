@@ -81,7 +81,7 @@ class HerdFileReader {
       if constexpr (std::is_same_v<Value, int>) {
         ExtractInt(in_, value);
       } else {
-        in_ >> value;
+        ExtractFloat(in_, value);
       }
       CheckValueEnded();
     }

@@ -63,17 +63,19 @@ TEST(NumberText, FloatsAsTheStreamWritesThem) {
 }
 
 // What a read leaves: the value, the state bits and the rest of the input.
-struct IntRead {
-  int value;
+template <typename Number>
+struct NumberRead {
+  Number value;
   std::ios::iostate state;
   std::string rest;
-  bool operator==(const IntRead&) const = default;
+  bool operator==(const NumberRead&) const = default;
 };
+using IntRead = NumberRead<int>;
 
-template <typename Read>
-IntRead ReadIntFrom(const std::string& input, Read read) {
+template <typename Number, typename Read>
+NumberRead<Number> ReadFrom(const std::string& input, Read read) {
   std::istringstream in(input);
-  int value = -7;
+  Number value = -7;
   read(in, value);
   const std::ios::iostate state = in.rdstate();
   in.clear();
@@ -82,9 +84,13 @@ IntRead ReadIntFrom(const std::string& input, Read read) {
   return {value, state, rest};
 }
 
+IntRead ReadIntFrom(const std::string& input, void (*read)(std::istream&, int&)) {
+  return ReadFrom<int>(input, read);
+}
+
 TEST(NumberText, IntsAreReadAsTheStreamReadsThem) {
-  const auto standard = [](std::istream& in, int& value) { in >> value; };
-  const auto own = [](std::istream& in, int& value) { ExtractInt(in, value); };
+  const auto standard = +[](std::istream& in, int& value) { in >> value; };
+  const auto own = +[](std::istream& in, int& value) { ExtractInt(in, value); };
   for (const std::string input : {"",
                                   " ",
                                   "\n",
@@ -128,6 +134,79 @@ TEST(NumberText, IntsAreReadAsTheStreamReadsThem) {
     ExtractInt(ownIn, ownValue);
     EXPECT_EQ(ownValue, standardValue);
     EXPECT_EQ(ownIn.rdstate(), standardIn.rdstate());
+  }
+}
+
+TEST(NumberText, FloatsAreReadAsTheStreamReadsThem) {
+  const auto standard = [](std::istream& in, float& value) { in >> value; };
+  const auto own = [](std::istream& in, float& value) { ExtractFloat(in, value); };
+  const auto same = [&](const std::string& input) {
+    const NumberRead<float> expected = ReadFrom<float>(input, standard);
+    const NumberRead<float> got = ReadFrom<float>(input, own);
+    // Compared bit for bit, so that -0 and 0 differ.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(expected.value))
+        << '"' << input << '"';
+    EXPECT_EQ(got.state, expected.state) << '"' << input << '"';
+    EXPECT_EQ(got.rest, expected.rest) << '"' << input << '"';
+  };
+  for (const std::string input : {"",
+                                  " \n",
+                                  "2.5",
+                                  " -2.5\n",
+                                  "+3",
+                                  "-",
+                                  "+",
+                                  ".",
+                                  "-.",
+                                  ".5",
+                                  "5.",
+                                  "5..5",
+                                  "1e5",
+                                  "1E5",
+                                  "1e",
+                                  "1e+",
+                                  "1e-",
+                                  "1e+5x",
+                                  "e5",
+                                  ".e5",
+                                  "1.5e3.2",
+                                  "00012",
+                                  "-0",
+                                  "0.0",
+                                  "0x1p3",
+                                  "inf",
+                                  "nan",
+                                  "1e39",
+                                  "-1e39",
+                                  "1e-46",
+                                  "1e-40",
+                                  "3.4028235e38",
+                                  "12abc",
+                                  "1,5",
+                                  "--1",
+                                  "+-1",
+                                  "0000000000000000000000000000000000001.5",
+                                  "1e2e3",
+                                  "7 8"}) {
+    same(input);
+  }
+  // Strings of the characters that matter, in every order up to four long.
+  const std::string alphabet = "05.e-+x ";
+  std::string input;
+  for (std::size_t a = 0; a <= alphabet.size(); ++a) {
+    for (std::size_t b = 0; b <= alphabet.size(); ++b) {
+      for (std::size_t c = 0; c <= alphabet.size(); ++c) {
+        for (std::size_t d = 0; d < alphabet.size(); ++d) {
+          input.clear();
+          for (const std::size_t i : {a, b, c, d}) {
+            if (i < alphabet.size()) {
+              input += alphabet[i];
+            }
+          }
+          same(input);
+        }
+      }
+    }
   }
 }
 
