@@ -25,7 +25,7 @@ constexpr std::int64_t kMaxSignificant = 999999;
 void AppendDigits(std::string& text, std::int64_t value) {
   std::array<char, kLongestNumber> digits{};
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  text.append(digits.data(), result.ptr);
+  text.append(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
 }
 
 // A value that is a whole number of thousandths (2.5, 1250, 0.125) with at most six significant
@@ -82,7 +82,7 @@ void AppendNumber(std::string& text, float value) {
   const auto result =
       std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<double>(value),
                     std::chars_format::general, kDefaultPrecision);
-  text.append(digits.data(), result.ptr);
+  text.append(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
 }
 
 std::istream& ExtractInt(std::istream& in, int& value) {
