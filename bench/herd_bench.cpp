@@ -4,7 +4,7 @@
 // so that growth with the register's size can be read off, and the peak resident memory.
 //   --session FILE          writes the same work at 1000 slots as one console session
 //   --count-reads FILE      runs such a session in-process and prints its console reads
-//   --side-by-side HERD FILE  runs the program on the session and `cat` on its output, nine
+//   --side-by-side HERD FILE  runs the program on the session and `cat` on its output, 21
 //                           times each, and prints the fastest CPU time of each
 #include <fcntl.h>
 #include <spawn.h>
@@ -196,9 +196,9 @@ double ChildCpuMs(const std::vector<std::string>& program, const std::string& in
 }
 
 // The program on the session against `cat` copying the program's output to a file, in turns, so
-// that both meet the same state of the machine; the fastest of nine runs of each.
+// that both meet the same state of the machine; the fastest of 21 runs of each.
 int SideBySide(const std::string& program, const std::string& session) {
-  constexpr int kRuns = 9;
+  constexpr int kRuns = 21;
   double herdMs = 1e9;
   double catMs = 1e9;
   for (int run = 0; run < kRuns; ++run) {
