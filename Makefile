@@ -75,7 +75,7 @@ fuzz: fuzz-build
 	for target in $(FUZZ_TARGETS); do fuzz/run.sh $$target $(FUZZ_SECONDS) || exit 1; done
 
 bench: build test-deps
-	cmake --build --preset default --target herd_bench
+	cmake --build --preset default --target herd_bench stdin_copier
 	bench/run.sh
 
 # The Debian package in build/default and herd-VERSION-windows-x86_64.zip in build/windows.

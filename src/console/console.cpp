@@ -3,6 +3,9 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <streambuf>
+
+#include "records/number_text.h"
 
 namespace {
 
@@ -10,6 +13,22 @@ namespace {
 constexpr std::streamsize kDiscardLimit = 80;
 
 Console* boundConsole = nullptr;
+
+using Traits = std::istream::traits_type;
+
+// One number, as the stream's extraction reads it.
+bool Extract(std::istream& in, int& value) {
+  return static_cast<bool>(ExtractInt(in, value));
+}
+
+bool Extract(std::istream& in, float& value) {
+  return static_cast<bool>(ExtractFloat(in, value));
+}
+
+// The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -28,7 +47,7 @@ Number Console::ReadNumberLoop(std::string_view retryText, RestOfLine rest) {
   Number value{};
   for (;;) {
     SkipBlanksOrEnd();
-    if (in_ >> value) {
+    if (Extract(in_, value)) {
       break;
     }
     ClearAndDiscardLine();
@@ -48,7 +67,7 @@ int Console::ReadSingleInt() {
 std::optional<int> Console::TryReadSingleInt() {
   SkipBlanksOrEnd();
   int value = 0;
-  if (!(in_ >> value)) {
+  if (!Extract(in_, value)) {
     ClearAndDiscardLine();
     return std::nullopt;
   }
@@ -82,17 +101,25 @@ void Console::Flush() {
   out_.flush();
 }
 
-// What is printed so far must be seen before the program may wait for the answer.
+// Showing the output before a read that waits is the input stream's part (FlushBeforeWaitInput).
 void Console::BeginRead() {
   ++reads_;
-  Flush();
 }
 
 // Skips what a formatted read would skip; the input has ended when nothing else is left.
 void Console::SkipBlanksOrEnd() {
   BeginRead();
-  in_ >> std::ws;
   if (!in_.good()) {
+    throw ConsoleInputEnded{};
+  }
+  // What std::ws skips in the "C" locale, without its look-up of the locale on every read.
+  std::streambuf& buffer = *in_.rdbuf();
+  auto next = buffer.sgetc();
+  while (!Traits::eq_int_type(next, Traits::eof()) && IsBlank(Traits::to_char_type(next))) {
+    next = buffer.snextc();
+  }
+  if (Traits::eq_int_type(next, Traits::eof())) {
+    in_.setstate(std::ios::eofbit);
     throw ConsoleInputEnded{};
   }
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The program's one door to the console: the ways a value is read from the keyboard, the output
-// stream, and what happens when the input has ended. Every operation reads through it.
+// stream, and what happens when the input has ended. Every operation reads through it. When the
+// output must be seen before a read waits, the input stream sees to it (console_buffers.h).
 class Console {
  public:
   // What a numeric read loop does with the rest of the line after a number was read.
@@ -39,7 +40,7 @@ class Console {
   // One blank-delimited word; the blank that ends it stays in the input.
   std::string ReadWord();
 
-  // Writes out what is buffered; done before every read and at the end of a run.
+  // Writes out what is buffered; done at the end of a run.
   void Flush();
 
   // How many reads have been made, retries included; for measuring how output is written.

@@ -1,5 +1,6 @@
 #include <array>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -27,6 +28,18 @@ constexpr std::array<std::string_view, 15> kMainMenu = {
 };
 
 constexpr int kQuitOption = 14;
+
+// The menu in one piece, so that showing it is one write into the output buffer.
+const std::string& MainMenuText() {
+  static const std::string text = [] {
+    std::string joined;
+    for (const std::string_view line : kMainMenu) {
+      joined += line;
+    }
+    return joined;
+  }();
+  return text;
+}
 
 // Option 10: shows one slot by its number, counted from 0.
 void DisplaySlotByNumber(ProcessClass& processor, Console& console) {
@@ -67,9 +80,7 @@ int AdministratorMenu(ProcessClass* AdminProcessor, Counter& CountFilled) {
   while (MenuOptionNumber != kQuitOption) {
     FarmAnimal temp;
     ResetToEmptySlot(temp);
-    for (const std::string_view text : kMainMenu) {
-      console.Out() << text;
-    }
+    console.Out() << MainMenuText();
     MenuOptionNumber = console.ReadSingleInt();
     RunMainMenuOption(MenuOptionNumber, *AdminProcessor, temp, CountFilled);
     console.Out() << "\n\n";

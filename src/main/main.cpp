@@ -1,10 +1,14 @@
 #include <iostream>
+#include <istream>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_buffers.h"
 #include "console/console_mode.h"
+#include "console/standard_input.h"
 #include "exchange/command_line.h"
 #include "main/menus.h"
 
@@ -15,10 +19,14 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(given.begin() + 1, given.end());
     return RunCommandLine(arguments, std::cout, std::cerr);
   }
-  // The console output is buffered and written out only before a read and at the end.
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
-  Console console(std::cin, std::cout);
+  // The console output is written out only when a read would wait, when its buffer is full and
+  // at the end, so that input typed or piped ahead is answered without a write per prompt.
+  StandardOutputBuffer outputBuffer;
+  std::ostream output(&outputBuffer);
+  StandardInputBuffer inputBuffer;
+  FlushBeforeWaitInput flushingInput(inputBuffer, output, StandardInputReady);
+  std::istream input(&flushingInput);
+  Console console(input, output);
   const ConsoleBinding binding(console);
   return RunHerdRegister();
 }

@@ -6,19 +6,19 @@ FarmAnimal& FarmAnimal::operator=(const FarmAnimal& RHS) {
   if (this == &RHS) {
     return *this;
   }
-  Animalid = RHS.getAnimalid();
-  Cost = RHS.getCost();
-  GrossSaleprice = RHS.getGrossSaleprice();
-  SupplierName = RHS.getSupplierName();
-  BoughtDate = RHS.getBoughtDate();
-  SellDate = RHS.getSellDate();
-  SoldFlag = RHS.getSoldFlag();
-  InWeight = RHS.getInWeight();
-  OutWeight = RHS.getOutWeight();
-  Sex = RHS.getSex();
-  RetailPricePerkg = RHS.getRetailPricePerkg();
-  AvCostProcess = RHS.getAvCostProcess();
-  Breed = RHS.getBreed();
+  Animalid = RHS.Animalid;
+  Cost = RHS.Cost;
+  GrossSaleprice = RHS.GrossSaleprice;
+  SupplierName = RHS.SupplierName;
+  BoughtDate = RHS.BoughtDate;
+  SellDate = RHS.SellDate;
+  SoldFlag = RHS.SoldFlag;
+  InWeight = RHS.InWeight;
+  OutWeight = RHS.OutWeight;
+  Sex = RHS.Sex;
+  RetailPricePerkg = RHS.RetailPricePerkg;
+  AvCostProcess = RHS.AvCostProcess;
+  Breed = RHS.Breed;
   return *this;
 }
 
@@ -30,7 +30,10 @@ bool FarmAnimal::operator==(const FarmAnimal& RHS) const {
          AvCostProcess == RHS.AvCostProcess && Breed == RHS.Breed;
 }
 
-void ResetToEmptySlot(FarmAnimal& record) {
+namespace {
+
+FarmAnimal MakeEmptySlot() {
+  FarmAnimal record;
   const std::string unfilled = "unfilled";
   record.setAnimalid(false, "0");
   record.setCost(false, 0);
@@ -44,4 +47,13 @@ void ResetToEmptySlot(FarmAnimal& record) {
   record.setRetailPricePerkg(false, 0.0F);
   record.setAvCostProcess(false, 0);
   record.setBreed(false, unfilled);
+  return record;
+}
+
+}  // namespace
+
+// Copied from one record made once: it runs for every slot and every menu pass.
+void ResetToEmptySlot(FarmAnimal& record) {
+  static const FarmAnimal empty = MakeEmptySlot();
+  record = empty;
 }

@@ -17,18 +17,18 @@ class FarmAnimal {
   // All thirteen fields equal: strings byte for byte, floats by value (0.0 == -0.0, NaN never).
   bool operator==(const FarmAnimal& RHS) const;
 
-  [[nodiscard]] std::string getAnimalid() const { return Animalid; }
+  [[nodiscard]] const std::string& getAnimalid() const { return Animalid; }
   [[nodiscard]] int getInWeight() const { return InWeight; }
   [[nodiscard]] int getOutWeight() const { return OutWeight; }
   [[nodiscard]] int getCost() const { return Cost; }
   [[nodiscard]] int getAvCostProcess() const { return AvCostProcess; }
-  [[nodiscard]] std::string getSex() const { return Sex; }
-  [[nodiscard]] std::string getBreed() const { return Breed; }
-  [[nodiscard]] std::string getSupplierName() const { return SupplierName; }
-  [[nodiscard]] std::string getBoughtDate() const { return BoughtDate; }
+  [[nodiscard]] const std::string& getSex() const { return Sex; }
+  [[nodiscard]] const std::string& getBreed() const { return Breed; }
+  [[nodiscard]] const std::string& getSupplierName() const { return SupplierName; }
+  [[nodiscard]] const std::string& getBoughtDate() const { return BoughtDate; }
   [[nodiscard]] float getRetailPricePerkg() const { return RetailPricePerkg; }
   [[nodiscard]] float getGrossSaleprice() const { return GrossSaleprice; }
-  [[nodiscard]] std::string getSellDate() const { return SellDate; }
+  [[nodiscard]] const std::string& getSellDate() const { return SellDate; }
   [[nodiscard]] int getSoldFlag() const { return SoldFlag; }
 
   void setAnimalid(bool setby, std::string id);

@@ -1,10 +1,12 @@
 #include "register/animal_container.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "register/record_table.h"
@@ -29,6 +31,9 @@ void FillSampleRecord(FarmAnimal& record, int slot) {
   record.setAvCostProcess(false, 450);
   record.setBreed(false, "frecian");
 }
+
+// The ID of a slot that holds no animal.
+const std::string kEmptyId = "0";
 
 constexpr std::string_view kAlreadyMember =
     "the member you entered is already a member of the database.\n";
@@ -95,10 +100,14 @@ bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
 }  // namespace
 
 AnimalContainer::AnimalContainer(int theSize)
-    : container(static_cast<std::size_t>(std::max(theSize, 0))), Size(std::max(theSize, 0)) {
-  for (FarmAnimal& slot : container) {
-    ResetToEmptySlot(slot);
+    : Size(std::max(theSize, 0)),
+      records_(static_cast<std::size_t>(Size)),
+      slotRecord_(static_cast<std::size_t>(Size)),
+      emptySlots_(Size) {
+  for (FarmAnimal& record : records_) {
+    ResetToEmptySlot(record);
   }
+  std::iota(slotRecord_.begin(), slotRecord_.end(), std::size_t{0});
 }
 
 AnimalContainer& AnimalContainer::operator=(const AnimalContainer& RHS) {
@@ -107,16 +116,57 @@ AnimalContainer& AnimalContainer::operator=(const AnimalContainer& RHS) {
   }
   for (int slot = 0; slot < Size; ++slot) {
     if (RHS.IsSlot(slot)) {
-      Slot(slot) = RHS.Slot(slot);
+      StoreSlot(slot, RHS.Slot(slot));
     } else {
-      ResetToEmptySlot(Slot(slot));
+      EmptySlot(slot);
     }
   }
   return *this;
 }
 
 const FarmAnimal& AnimalContainer::SlotAt(int index) const {
-  return container.at(static_cast<std::size_t>(index));
+  return records_[slotRecord_.at(static_cast<std::size_t>(index))];
+}
+
+void AnimalContainer::Tally(const std::string& id, int change) {
+  if (id == kEmptyId) {
+    emptySlots_ += change;
+    return;
+  }
+  const auto entry = idTally_.try_emplace(id, 0).first;
+  entry->second += change;
+  if (entry->second == 0) {
+    idTally_.erase(entry);
+  }
+}
+
+void AnimalContainer::StoreSlot(int index, const FarmAnimal& record) {
+  FarmAnimal& slot = SlotKeepingId(index);
+  Tally(slot.getAnimalid(), -1);
+  slot = record;
+  Tally(slot.getAnimalid(), +1);
+}
+
+void AnimalContainer::EmptySlot(int index) {
+  FarmAnimal& slot = SlotKeepingId(index);
+  Tally(slot.getAnimalid(), -1);
+  ResetToEmptySlot(slot);
+  Tally(kEmptyId, +1);
+}
+
+void AnimalContainer::SetSlotId(int index, std::string id) {
+  FarmAnimal& slot = SlotKeepingId(index);
+  Tally(slot.getAnimalid(), -1);
+  slot.setAnimalid(false, std::move(id));
+  Tally(slot.getAnimalid(), +1);
+}
+
+void AnimalContainer::RemoveShiftingDown(int index, int last) {
+  Tally(Slot(index).getAnimalid(), -1);
+  const auto first = slotRecord_.begin() + index;
+  std::rotate(first, first + 1, slotRecord_.begin() + last + 1);
+  ResetToEmptySlot(SlotKeepingId(last));
+  Tally(kEmptyId, +1);
 }
 
 void AnimalContainer::Fillcontainer(Counter& CountFilled) {
@@ -132,15 +182,15 @@ void AnimalContainer::Fillcontainer(Counter& CountFilled) {
   }
   CountFilled.SetCounter(0);
   for (int slot = 0; slot < kSampleRecords; ++slot) {
-    FillSampleRecord(Slot(slot), slot);
+    FarmAnimal sample = Slot(slot);
+    FillSampleRecord(sample, slot);
+    StoreSlot(slot, sample);
     ++CountFilled;
   }
 }
 
 int AnimalContainer::CountMembers() const {
-  return static_cast<int>(
-      std::count_if(container.begin(), container.end(),
-                    [](const FarmAnimal& slot) { return slot.getAnimalid() != "0"; }));
+  return Size - emptySlots_;
 }
 
 int AnimalContainer::VerifyCount(Counter& CountFilled) {
@@ -176,7 +226,7 @@ void AnimalContainer::InsertNewMember(FarmAnimal* Temps, Counter& CountFilled) {
   if (!IsSlot(slot)) {
     return;  // callers check capacity first; this guard only keeps the slots safe
   }
-  Slot(slot) = *Temps;
+  StoreSlot(slot, *Temps);
   ++CountFilled;
   TheConsole().Out() << "Your new member has now been added to the database\n";
 }
@@ -236,6 +286,9 @@ int AnimalContainer::search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFi
 
 std::optional<int> AnimalContainer::FindMember(const std::string& id,
                                                const Counter& CountFilled) const {
+  if (id == kEmptyId ? emptySlots_ == 0 : !idTally_.contains(id)) {
+    return std::nullopt;
+  }
   // Bounded by the size as well, so a count that is out of step can never reach past the slots.
   const int members = std::min(CountFilled.GetCounter(), Size);
   for (int slot = 0; slot < members; ++slot) {
@@ -290,11 +343,7 @@ int AnimalContainer::DeleteMember(FarmAnimal* tempc, Counter& CountFilled) {
     console.Out() << "The member you entered is not a member of the database\n";
     return 0;
   }
-  const int lastMember = CountFilled.GetCounter() - 1;
-  for (int slot = Membernumber; slot < lastMember; ++slot) {
-    Slot(slot) = Slot(slot + 1);
-  }
-  ResetToEmptySlot(Slot(lastMember));
+  RemoveShiftingDown(Membernumber, CountFilled.GetCounter() - 1);
   --CountFilled;
   console.Out() << "The animal member with id number\t" << tempc->getAnimalid() << "\t"
                 << "has now been deleted from the container\n";
@@ -355,8 +404,8 @@ void AnimalContainer::AmendMember(int MemberNumber, const Counter& CountFilled) 
   Console& console = TheConsole();
   console.Out() << "Please update all of this animals details\n\n";
   console.DropOneChar();  // the line end after the confirmation
-  FarmAnimal& member = Slot(MemberNumber);
-  member.setAnimalid(false, EnterUnusedId(member.getAnimalid(), CountFilled));
+  SetSlotId(MemberNumber, EnterUnusedId(Slot(MemberNumber).getAnimalid(), CountFilled));
+  FarmAnimal& member = SlotKeepingId(MemberNumber);
   EnterDetailsAfterId(member);
   if (EnterOrClearSale(
           member, "Do you need to update Sales details? Enter 1 for yes or 0 for no.\n",

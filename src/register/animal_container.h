@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -48,19 +49,39 @@ class AnimalContainer {
   [[nodiscard]] bool IsSlot(int index) const { return index >= 0 && index < Size; }
   [[nodiscard]] int CountMembers() const;
   // The slot at `index`, which must be in 0..Size-1.
-  FarmAnimal& Slot(int index) { return container[static_cast<std::size_t>(index)]; }
   [[nodiscard]] const FarmAnimal& Slot(int index) const {
-    return container[static_cast<std::size_t>(index)];
+    return records_[slotRecord_[static_cast<std::size_t>(index)]];
   }
+  // Every change to a slot goes through these, so that the ID tally stays right.
+  void StoreSlot(int index, const FarmAnimal& record);
+  void EmptySlot(int index);
 
   // The first of slots 0 to Count-1 whose ID is `id`.
   [[nodiscard]] std::optional<int> FindMember(const std::string& id,
                                               const Counter& CountFilled) const;
 
-  std::vector<FarmAnimal> container;
   int Size;
 
  private:
+  // For changes that leave the slot's ID as it is.
+  FarmAnimal& SlotKeepingId(int index) {
+    return records_[slotRecord_[static_cast<std::size_t>(index)]];
+  }
+  void SetSlotId(int index, std::string id);
+  // Removes the record at `index`; the records up to `last` move down one slot each and slot
+  // `last` becomes empty.
+  void RemoveShiftingDown(int index, int last);
+  void Tally(const std::string& id, int change);
+
+  // The records stay where they are; slot i holds records_[slotRecord_[i]]. So a delete moves
+  // only record numbers down, never the records themselves.
+  std::vector<FarmAnimal> records_;
+  std::vector<std::size_t> slotRecord_;
+  // How many of all the slots hold each ID, the empty ones apart, kept up to date by every change
+  // to a slot, so that counting the members and ruling out an unknown ID need no scan.
+  std::unordered_map<std::string, int> idTally_;
+  int emptySlots_ = 0;
+
   // The steps of Amend: finding and showing the member, then taking its details again.
   std::optional<int> AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled);
   void AmendMember(int MemberNumber, const Counter& CountFilled);

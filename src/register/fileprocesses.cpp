@@ -5,7 +5,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -47,8 +46,8 @@ bool ReadyToWrite(const SafeFileWrite& write) {
 }
 
 // Puts the content in the file's place; 1, once it has said so, when that failed.
-int FinishWrite(SafeFileWrite& write, const std::ostringstream& content) {
-  if (!write.Commit(content.view())) {
+int FinishWrite(SafeFileWrite& write, std::string_view content) {
+  if (!write.Commit(content)) {
     TheConsole().Out() << "unable to write file\n";
     return 1;
   }
@@ -85,18 +84,38 @@ void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
 
 }  // namespace
 
-std::span<const FarmAnimal> Fileprocesses::Members(const Counter& CountFilled) const {
-  const int count = std::clamp(CountFilled.GetCounter(), 0, Size);
-  return std::span<const FarmAnimal>(container).first(static_cast<std::size_t>(count));
+int Fileprocesses::MembersToWrite(const Counter& CountFilled) const {
+  return std::clamp(CountFilled.GetCounter(), 0, Size);
+}
+
+// The pieces are measured before they are written, so that the text takes one piece of memory of
+// its exact size instead of growing by copies; a report is the largest text the program holds.
+std::string Fileprocesses::MembersText(std::string_view head, const Counter& CountFilled,
+                                       AppendMember append) const {
+  const int members = MembersToWrite(CountFilled);
+  std::size_t length = head.size();
+  std::string piece;
+  for (int slot = 0; slot < members; ++slot) {
+    piece.clear();
+    append(piece, Slot(slot));
+    length += piece.size();
+  }
+  std::string text;
+  text.reserve(length);
+  text += head;
+  for (int slot = 0; slot < members; ++slot) {
+    append(text, Slot(slot));
+  }
+  return text;
 }
 
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
   const int count = static_cast<int>(records.size());
   for (int slot = 0; slot < Size; ++slot) {
     if (slot < count) {
-      Slot(slot) = records[static_cast<std::size_t>(slot)];
+      StoreSlot(slot, records[static_cast<std::size_t>(slot)]);
     } else {
-      ResetToEmptySlot(Slot(slot));
+      EmptySlot(slot);
     }
   }
   CountFilled.SetCounter(count);
@@ -118,9 +137,9 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     TheConsole().Out() << kNoDataToSave;
     return 0;
   }
-  std::ostringstream content;
-  WriteHerdFile(content, Members(CountFilled));
-  return FinishWrite(write, content);
+  std::string countLine;
+  AppendHerdCount(countLine, static_cast<std::size_t>(MembersToWrite(CountFilled)));
+  return FinishWrite(write, MembersText(countLine, CountFilled, AppendHerdRecord));
 }
 
 // The register changes only when the whole file is good; then it holds exactly the file's records.
@@ -159,10 +178,7 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   if (!ReadyToWrite(write)) {
     return 1;
   }
-  std::ostringstream content;
-  WriteTableHeader(content, InWeightHeading::kTwoSpaces);
-  for (const FarmAnimal& member : Members(CountFilled)) {
-    WriteTableRow(content, member);
-  }
-  return FinishWrite(write, content);
+  std::ostringstream header;
+  WriteTableHeader(header, InWeightHeading::kTwoSpaces);
+  return FinishWrite(write, MembersText(header.view(), CountFilled, AppendTableRow));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/animal_container.h"
@@ -20,8 +21,12 @@ class Fileprocesses : public AnimalContainer {
   int PrintAsReport(Counter& CountFilled);
 
  private:
-  // Slots 0 to Count-1, the ones saved and printed.
-  [[nodiscard]] std::span<const FarmAnimal> Members(const Counter& CountFilled) const;
+  // How many slots from slot 0 are saved and printed: Count, within the slots.
+  [[nodiscard]] int MembersToWrite(const Counter& CountFilled) const;
+  using AppendMember = void (*)(std::string& text, const FarmAnimal& member);
+  // `head`, then each of slots 0 to Count-1 as `append` writes it.
+  [[nodiscard]] std::string MembersText(std::string_view head, const Counter& CountFilled,
+                                        AppendMember append) const;
   // The register takes exactly these records; every later slot becomes empty.
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 };

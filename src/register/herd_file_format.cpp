@@ -4,7 +4,10 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+#include "records/number_text.h"
 
 namespace {
 
@@ -75,7 +78,11 @@ class HerdFileReader {
   Value Number() {
     Value value{};
     if (good_) {
-      in_ >> value;
+      if constexpr (std::is_same_v<Value, int>) {
+        ExtractInt(in_, value);
+      } else {
+        ExtractFloat(in_, value);
+      }
       CheckValueEnded();
     }
     return value;
@@ -116,30 +123,53 @@ HerdFileVerdict CountVerdict(bool readable, int count, int slots) {
   return count > slots ? HerdFileVerdict::kTooManyRecords : HerdFileVerdict::kRecords;
 }
 
+// One value of a record on its own line.
+void AddLine(std::string& text, const std::string& value) {
+  text += value;
+  text += '\n';
+}
+
+template <typename Number>
+void AddLine(std::string& text, Number value) {
+  AppendNumber(text, value);
+  text += '\n';
+}
+
 }  // namespace
 
 void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members) {
-  out << members.size() << '\n';
+  std::string text;
+  AppendHerdCount(text, members.size());
   for (const FarmAnimal& member : members) {
-    out << member.getAnimalid() << '\n'
-        << member.getSupplierName() << '\n'
-        << member.getBoughtDate() << '\n'
-        << member.getBreed() << '\n'
-        << member.getSex() << '\n'
-        << member.getCost() << '\n'
-        << member.getInWeight() << '\n'
-        << member.getAvCostProcess() << '\n'
-        << member.getRetailPricePerkg() << '\n'
-        << member.getSellDate() << '\n'
-        << member.getSoldFlag() << '\n'
-        << member.getOutWeight() << '\n'
-        << member.getGrossSaleprice() << '\n';
+    AppendHerdRecord(text, member);
   }
+  out << text;
+}
+
+void AppendHerdCount(std::string& text, std::size_t count) {
+  text += std::to_string(count);
+  text += '\n';
+}
+
+void AppendHerdRecord(std::string& text, const FarmAnimal& member) {
+  AddLine(text, member.getAnimalid());
+  AddLine(text, member.getSupplierName());
+  AddLine(text, member.getBoughtDate());
+  AddLine(text, member.getBreed());
+  AddLine(text, member.getSex());
+  AddLine(text, member.getCost());
+  AddLine(text, member.getInWeight());
+  AddLine(text, member.getAvCostProcess());
+  AddLine(text, member.getRetailPricePerkg());
+  AddLine(text, member.getSellDate());
+  AddLine(text, member.getSoldFlag());
+  AddLine(text, member.getOutWeight());
+  AddLine(text, member.getGrossSaleprice());
 }
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {
   int count = 0;
-  in >> count;
+  ExtractInt(in, count);
   const HerdFileVerdict countVerdict = CountVerdict(!in.fail(), count, slots);
   if (countVerdict != HerdFileVerdict::kRecords) {
     return Verdict(countVerdict);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -9,6 +11,9 @@
 // The herd data file: the record count on the first line, then thirteen lines per record, one
 // value per line, each line ended by a single line feed.
 void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members);
+// The same file built piece by piece in `text`: the count line, then each record.
+void AppendHerdCount(std::string& text, std::size_t count);
+void AppendHerdRecord(std::string& text, const FarmAnimal& member);
 
 // What a herd data file was found to hold.
 enum class HerdFileVerdict {

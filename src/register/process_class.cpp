@@ -28,7 +28,7 @@ bool SameSellDate(const std::string& key, const FarmAnimal& member) {
 bool SoldInYear(const std::string& key, const FarmAnimal& member) {
   constexpr std::size_t kYearStart = 5;
   constexpr std::size_t kYearLength = 3;
-  const std::string DatabaseYear = member.getSellDate();
+  const std::string& DatabaseYear = member.getSellDate();
   return DatabaseYear.size() >= kYearStart + kYearLength &&
          DatabaseYear.compare(kYearStart, kYearLength, key) == 0;
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "records/farm_animal.h"
+#include "records/number_text.h"
 
 void WriteTableHeader(std::ostream& out, InWeightHeading heading) {
   out << "AnimalID        "
@@ -18,12 +19,36 @@ void WriteTableHeader(std::ostream& out, InWeightHeading heading) {
       << "SupplierName\n\n";
 }
 
-// Floats go out in the stream's default six-significant-digit form; no width or precision is set.
 void WriteTableRow(std::ostream& out, const FarmAnimal& record) {
-  out << record.getAnimalid() << "   " << record.getBreed() << "     " << record.getSex()
-      << "        " << record.getInWeight() << "        " << record.getCost() << "     "
-      << record.getBoughtDate() << "   " << record.getSellDate() << "       "
-      << record.getAvCostProcess() << "                  " << record.getOutWeight()
-      << "             " << record.getRetailPricePerkg() << "               "
-      << record.getGrossSaleprice() << "        " << record.getSupplierName() << "\n";
+  std::string row;
+  AppendTableRow(row, record);
+  out << row;
+}
+
+// Floats go out in the stream's default six-significant-digit form; no width or precision is set.
+void AppendTableRow(std::string& text, const FarmAnimal& record) {
+  text += record.getAnimalid();
+  text += "   ";
+  text += record.getBreed();
+  text += "     ";
+  text += record.getSex();
+  text += "        ";
+  AppendNumber(text, record.getInWeight());
+  text += "        ";
+  AppendNumber(text, record.getCost());
+  text += "     ";
+  text += record.getBoughtDate();
+  text += "   ";
+  text += record.getSellDate();
+  text += "       ";
+  AppendNumber(text, record.getAvCostProcess());
+  text += "                  ";
+  AppendNumber(text, record.getOutWeight());
+  text += "             ";
+  AppendNumber(text, record.getRetailPricePerkg());
+  text += "               ";
+  AppendNumber(text, record.getGrossSaleprice());
+  text += "        ";
+  text += record.getSupplierName();
+  text += "\n";
 }

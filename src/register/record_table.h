@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 class FarmAnimal;
 
@@ -10,3 +11,5 @@ enum class InWeightHeading { kTwoSpaces, kOneSpace };
 
 void WriteTableHeader(std::ostream& out, InWeightHeading heading);
 void WriteTableRow(std::ostream& out, const FarmAnimal& record);
+// The same row added to `text`.
+void AppendTableRow(std::string& text, const FarmAnimal& record);

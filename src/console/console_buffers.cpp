@@ -1,0 +1,86 @@
+#include "console/console_buffers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "console/standard_input.h"
+
+StandardOutputBuffer::StandardOutputBuffer() {
+  // This buffer replaces the C library's, so that one flush is one write to the device. Should
+  // that be refused, the output is the same, written in more pieces.
+  static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+StandardOutputBuffer::~StandardOutputBuffer() {
+  WriteOut();
+}
+
+StandardOutputBuffer::int_type StandardOutputBuffer::overflow(int_type c) {
+  if (!WriteOut()) {
+    return traits_type::eof();
+  }
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int StandardOutputBuffer::sync() {
+  return WriteOut() ? 0 : -1;
+}
+
+bool StandardOutputBuffer::WriteOut() {
+  const auto pending = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  if (pending == 0) {
+    return true;
+  }
+  const bool written = std::fwrite(buffer_.data(), 1, pending, stdout) == pending;
+  return std::fflush(stdout) == 0 && written;
+}
+
+StandardInputBuffer::int_type StandardInputBuffer::underflow() {
+  const std::size_t got = ReadStandardInput(buffer_.data(), buffer_.size());
+  if (got == 0) {
+    return traits_type::eof();
+  }
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+  return traits_type::to_int_type(buffer_[0]);
+}
+
+FlushBeforeWaitInput::FlushBeforeWaitInput(std::streambuf& input, std::ostream& output,
+                                           std::function<bool()> inputReady)
+    : input_(input), output_(output), inputReady_(std::move(inputReady)) {
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+FlushBeforeWaitInput::int_type FlushBeforeWaitInput::underflow() {
+  if (input_.in_avail() <= 0 && !inputReady_()) {
+    output_.flush();
+  }
+  const int_type first = input_.sbumpc();
+  if (traits_type::eq_int_type(first, traits_type::eof())) {
+    return traits_type::eof();
+  }
+  buffer_[0] = traits_type::to_char_type(first);
+  // The rest of what the read above brought in, without asking the input for more.
+  std::streamsize held = 1;
+  const auto room = static_cast<std::streamsize>(buffer_.size());
+  for (std::streamsize ready = input_.in_avail(); ready > 0 && held < room;
+       ready = input_.in_avail()) {
+    const std::streamsize got = input_.sgetn(buffer_.data() + held, std::min(ready, room - held));
+    if (got <= 0) {
+      break;
+    }
+    held += got;
+  }
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + held);
+  return traits_type::to_int_type(buffer_[0]);
+}
+
+std::streamsize FlushBeforeWaitInput::showmanyc() {
+  return input_.in_avail();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// Numbers in the form the console and the files have always shown them, which is the form of
+// the standard stream with its default settings: an int in plain decimal, a float with six
+// significant digits in the shorter of the fixed and exponent forms ("%g"). Building text this
+// way costs a fraction of the stream's formatting.
+void AppendNumber(std::string& text, int value);
+void AppendNumber(std::string& text, float value);
+
+// Reads an int exactly as `in >> value` does (blanks skipped, an optional sign, decimal digits;
+// no digits or a number out of range fail, the latter giving the nearest limit; the stream's
+// state bits likewise), without the stream's locale machinery for every number.
+std::istream& ExtractInt(std::istream& in, int& value);
+// The same for a float: the characters the stream would take (sign, digits, one point, an
+// exponent) converted as it converts them; a number beyond a float's range gives the largest
+// float of its sign and fails.
+std::istream& ExtractFloat(std::istream& in, float& value);
