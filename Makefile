@@ -74,7 +74,8 @@ fuzz-smoke: fuzz-build
 fuzz: fuzz-build
 	for target in $(FUZZ_TARGETS); do fuzz/run.sh $$target $(FUZZ_SECONDS) || exit 1; done
 
-bench: build test-deps
+bench: build
+	scripts/install-deps.sh bench
 	cmake --build --preset default --target herd_bench stdin_copier
 	bench/run.sh
 

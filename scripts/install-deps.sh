@@ -2,20 +2,24 @@
 # Installs the Debian packages that a command needs and that this machine lacks.
 #   scripts/install-deps.sh run      what building the program needs (make run)
 #   scripts/install-deps.sh windows  that, and what building herd.exe needs (make windows)
+#   scripts/install-deps.sh bench    what building the program and measuring it need (make bench)
 #   scripts/install-deps.sh test     all that, and what the tests need, Wine too (make test, .ci/run)
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libfccp-dev)
 windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
+bench_packages=(strace time)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev strace time python3 wine64 wine)
+               libgmock-dev python3 wine64 wine)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
   windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
+  bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${bench_packages[@]}"
+                "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|windows|bench|test" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then
