@@ -4,12 +4,12 @@
 #include <cmath>
 #include <ostream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "exchange/herd_columns.h"
 #include "exchange/herd_values.h"
+#include "records/number_text.h"
 
 namespace {
 
@@ -48,11 +48,11 @@ bool HasNoSaleDetails(const FarmAnimal& record) {
          IsPlainZero(record.getRetailPricePerkg()) && IsPlainZero(record.getGrossSaleprice());
 }
 
-template <typename Value>
-std::string Text(Value value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+// A whole number as the herd data file writes it.
+std::string Text(int value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 void WriteRow(std::ostream& out, const FarmAnimal& record) {

@@ -50,7 +50,8 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
     return 1;
   }
   std::ifstream file;
-  if (!OpenRegularFile(herdFile, file, err, std::ios::in)) {
+  // Binary, as option 2 reads it: the same bytes give the same records on every system.
+  if (!OpenRegularFile(herdFile, file, err, std::ios::in | std::ios::binary)) {
     return 1;
   }
   const HerdFileContent content = ReadHerdFile(file, kMostAnimals);

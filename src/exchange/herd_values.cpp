@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "records/farm_animal.h"
+#include "records/number_text.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ bool IsDecimalNumber(std::string_view text) {
 }  // namespace
 
 std::string FormatPrice(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 WholeNumber ParseWholeNumber(std::string_view text) {
