@@ -5,7 +5,8 @@
 #include <ostream>
 #include <streambuf>
 
-#include "records/number_text.h"
+#include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ bool Extract(std::istream& in, int& value) {
 
 bool Extract(std::istream& in, float& value) {
   return static_cast<bool>(ExtractFloat(in, value));
-}
-
-// The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.
-bool IsBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "exchange/herd_columns.h"
 #include "exchange/herd_values.h"
-#include "records/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

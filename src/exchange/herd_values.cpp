@@ -11,44 +11,17 @@
 #include <system_error>
 
 #include "records/farm_animal.h"
-#include "records/number_text.h"
+#include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
 constexpr std::size_t kAnimalIdDigits = 12;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
-// Digits with at most one decimal mark among them, then an optional exponent; at least one digit
-// before the exponent.
-bool IsDecimalNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '-') {
-    text.remove_prefix(1);
-  }
-  const std::size_t exponent = text.find_first_of("eE");
-  std::string_view mantissa = text.substr(0, exponent);
-  const std::size_t mark = mantissa.find('.');
-  const std::string_view whole = mantissa.substr(0, mark);
-  const std::string_view fraction =
-      mark == std::string_view::npos ? std::string_view() : mantissa.substr(mark + 1);
-  const bool mantissaOk = (!whole.empty() || !fraction.empty()) &&
-                          (whole.empty() || AllDigits(whole)) &&
-                          (fraction.empty() || AllDigits(fraction));
-  if (!mantissaOk || exponent == std::string_view::npos) {
-    return mantissaOk;
-  }
-  std::string_view power = text.substr(exponent + 1);
-  if (!power.empty() && (power.front() == '+' || power.front() == '-')) {
-    power.remove_prefix(1);
-  }
-  return AllDigits(power);
-}
 
 }  // namespace
 
@@ -76,9 +49,7 @@ std::optional<float> ParsePrice(std::string_view text, bool decimalComma) {
   if (decimalComma) {
     std::ranges::replace(number, ',', '.');
   }
-  if (!IsDecimalNumber(number)) {
-    return std::nullopt;
-  }
+  // The whole cell must be one number; "inf" and "nan" are read, then refused as not finite.
   float value = 0.0F;
   const auto [end, error] = std::from_chars(number.data(), std::to_address(number.end()), value);
   if (error != std::errc() || end != std::to_address(number.end()) || !std::isfinite(value)) {

@@ -6,16 +6,10 @@
 
 #include "console/console.h"
 #include "records/farm_animal.h"
+#include "text/characters.h"
 
 namespace {
 
-// Plain ASCII tests: bytes outside ASCII are neither digits nor letters in any locale.
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsOneOf(char c, std::string_view allowed) {
   return allowed.find(c) != std::string_view::npos;
 }

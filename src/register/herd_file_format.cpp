@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "records/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

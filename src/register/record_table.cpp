@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "records/farm_animal.h"
-#include "records/number_text.h"
+#include "text/number_text.h"
 
 void WriteTableHeader(std::ostream& out, InWeightHeading heading) {
   out << "AnimalID        "

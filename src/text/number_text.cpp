@@ -1,4 +1,4 @@
-#include "records/number_text.h"
+#include "text/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <istream>
 #include <limits>
+
+#include "text/characters.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ std::istream& ExtractInt(std::istream& in, int& value) {
   bool anyDigit = false;
   while (!Traits::eq_int_type(next, Traits::eof())) {
     const char c = Traits::to_char_type(next);
-    if (c < '0' || c > '9') {
+    if (!IsDigit(c)) {
       break;
     }
     anyDigit = true;
@@ -129,10 +131,6 @@ std::istream& ExtractInt(std::istream& in, int& value) {
 namespace {
 
 using Traits = std::istream::traits_type;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The characters of a float as the stream collects them: an optional sign, then digits with at
 // most one point, then "e" or "E" (once digits were seen) with an optional sign and digits.
