@@ -9,33 +9,27 @@
 #include <string_view>
 #include <system_error>
 
-#include "register/safe_file_write.h"
+#include "storage/file_access.h"
+#include "storage/safe_file_write.h"
 
 namespace fs = std::filesystem;
 
-bool OpenRegularFile(const fs::path& path, std::ifstream& file, std::ostream& err,
-                     std::ios::openmode mode) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) {
-    err << path.string() << ": no such file\n";
-    return false;
+bool OpenForReading(const fs::path& path, std::ifstream& file, std::ostream& err) {
+  switch (OpenRegularFile(path, file)) {
+    case OpenProblem::kNone: return true;
+    case OpenProblem::kNotFound: err << path.string() << ": no such file\n"; break;
+    case OpenProblem::kNotRegularFile: err << path.string() << ": is not a regular file\n"; break;
+    case OpenProblem::kCannotOpen:
+      err << path.string() << ": cannot be opened for reading\n";
+      break;
   }
-  if (status.type() != fs::file_type::regular) {
-    err << path.string() << ": is not a regular file\n";
-    return false;
-  }
-  file.open(path, mode);
-  if (!file.is_open()) {
-    err << path.string() << ": cannot be opened for reading\n";
-  }
-  return file.is_open();
+  return false;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,
                                          std::ostream& err) {
   std::ifstream file;
-  if (!OpenRegularFile(path, file, err, std::ios::in | std::ios::binary)) {
+  if (!OpenForReading(path, file, err)) {
     return std::nullopt;
   }
   std::error_code error;
@@ -62,14 +56,4 @@ bool WriteFileSafely(const fs::path& path, std::string_view content, std::ostrea
     return false;
   }
   return true;
-}
-
-bool NameIsTaken(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-bool SameFile(const fs::path& left, const fs::path& right) {
-  std::error_code error;
-  return fs::equivalent(left, right, error) && !error;
 }

@@ -10,10 +10,8 @@
 // The files of the command line. Each says on `err` what went wrong, naming the file, and
 // reports failure to its caller.
 
-// Opens a regular file for reading; folders, devices and pipes are refused (a pipe could keep
-// the command waiting).
-bool OpenRegularFile(const std::filesystem::path& path, std::ifstream& file, std::ostream& err,
-                     std::ios::openmode mode);
+// Opens a regular file for reading (storage/file_access.h), saying why where it cannot.
+bool OpenForReading(const std::filesystem::path& path, std::ifstream& file, std::ostream& err);
 
 // The whole content of a regular file of at most `largest` bytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
@@ -22,9 +20,3 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 // Puts `content` in the file's place through the same safe replace as a save.
 bool WriteFileSafely(const std::filesystem::path& path, std::string_view content,
                      std::ostream& err);
-
-// True when something, even a dangling link, has that name.
-bool NameIsTaken(const std::filesystem::path& path);
-
-// True when both names lead to one and the same existing file.
-bool SameFile(const std::filesystem::path& left, const std::filesystem::path& right);

@@ -13,7 +13,8 @@
 #include "exchange/csv_import.h"
 #include "exchange/exchange_files.h"
 #include "exchange/import_report.h"
-#include "register/herd_file_format.h"
+#include "storage/file_access.h"
+#include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +51,7 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
     return 1;
   }
   std::ifstream file;
-  // Binary, as option 2 reads it: the same bytes give the same records on every system.
-  if (!OpenRegularFile(herdFile, file, err, std::ios::in | std::ios::binary)) {
+  if (!OpenForReading(herdFile, file, err)) {
     return 1;
   }
   const HerdFileContent content = ReadHerdFile(file, kMostAnimals);
@@ -96,9 +96,7 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
     err << "nothing was written to " << herdFile.string() << '\n';
     return 1;
   }
-  std::ostringstream content;
-  WriteHerdFile(content, result.records);
-  if (!WriteFileSafely(herdFile, content.view(), err)) {
+  if (!WriteFileSafely(herdFile, HerdFileText(result.records), err)) {
     return 1;
   }
   ReportWritten(out, herdFile, result.records.size());

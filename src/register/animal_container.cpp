@@ -128,6 +128,11 @@ const FarmAnimal& AnimalContainer::SlotAt(int index) const {
   return records_[slotRecord_.at(static_cast<std::size_t>(index))];
 }
 
+MemberView AnimalContainer::Members(const Counter& CountFilled) const {
+  const auto members = static_cast<std::size_t>(std::clamp(CountFilled.GetCounter(), 0, Size));
+  return {records_, std::span(slotRecord_).first(members)};
+}
+
 void AnimalContainer::Tally(const std::string& id, int change) {
   if (id == kEmptyId) {
     emptySlots_ += change;

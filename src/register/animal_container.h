@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/farm_animal.h"
+#include "records/member_view.h"
 #include "register/counter.h"
 
 // The herd register: a fixed number of record slots chosen at start-up. Members fill slots
@@ -44,6 +45,8 @@ class AnimalContainer {
   [[nodiscard]] int GetSize() const { return Size; }
   // Read access to a slot, for callers that check the register; index must be in 0..Size-1.
   [[nodiscard]] const FarmAnimal& SlotAt(int index) const;
+  // Slots 0 to Count-1 (within the slots): the members that are saved, printed and totalled.
+  [[nodiscard]] MemberView Members(const Counter& CountFilled) const;
 
  protected:
   [[nodiscard]] bool IsSlot(int index) const { return index >= 0 && index < Size; }

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "console/console.h"
-#include "register/herd_file_format.h"
+#include "storage/file_access.h"
+#include "storage/herd_file_text.h"
 #include "register/record_table.h"
-#include "register/safe_file_write.h"
+#include "storage/safe_file_write.h"
 
 namespace {
 
@@ -54,18 +54,6 @@ int FinishWrite(SafeFileWrite& write, std::string_view content) {
   return 0;
 }
 
-// Folders, devices and pipes are not herd data files; a pipe could keep the load waiting.
-bool OpenForReading(const std::string& name, std::ifstream& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(name, error)) {
-    return false;
-  }
-  // Binary, so that the file reads the same everywhere: no byte ends it early and the reader
-  // itself takes a carriage return before a line feed as part of the line end.
-  file.open(name, std::ios::binary);
-  return file.is_open();
-}
-
 void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
   std::ostream& out = TheConsole().Out();
   switch (verdict) {
@@ -83,31 +71,6 @@ void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
 }
 
 }  // namespace
-
-int Fileprocesses::MembersToWrite(const Counter& CountFilled) const {
-  return std::clamp(CountFilled.GetCounter(), 0, Size);
-}
-
-// The pieces are measured before they are written, so that the text takes one piece of memory of
-// its exact size instead of growing by copies; a report is the largest text the program holds.
-std::string Fileprocesses::MembersText(std::string_view head, const Counter& CountFilled,
-                                       AppendMember append) const {
-  const int members = MembersToWrite(CountFilled);
-  std::size_t length = head.size();
-  std::string piece;
-  for (int slot = 0; slot < members; ++slot) {
-    piece.clear();
-    append(piece, Slot(slot));
-    length += piece.size();
-  }
-  std::string text;
-  text.reserve(length);
-  text += head;
-  for (int slot = 0; slot < members; ++slot) {
-    append(text, Slot(slot));
-  }
-  return text;
-}
 
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
   const int count = static_cast<int>(records.size());
@@ -137,9 +100,7 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     TheConsole().Out() << kNoDataToSave;
     return 0;
   }
-  std::string countLine;
-  AppendHerdCount(countLine, static_cast<std::size_t>(MembersToWrite(CountFilled)));
-  return FinishWrite(write, MembersText(countLine, CountFilled, AppendHerdRecord));
+  return FinishWrite(write, HerdFileText(Members(CountFilled)));
 }
 
 // The register changes only when the whole file is good; then it holds exactly the file's records.
@@ -149,7 +110,8 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
     return 1;
   }
   std::ifstream file;
-  if (!OpenForReading(*name, file)) {
+  // The reader itself takes a carriage return before a line feed as part of the line end.
+  if (OpenRegularFile(*name, file) != OpenProblem::kNone) {
     TheConsole().Out() << "problem opening file for reading\n";
     return 1;
   }
@@ -178,7 +140,5 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   if (!ReadyToWrite(write)) {
     return 1;
   }
-  std::ostringstream header;
-  WriteTableHeader(header, InWeightHeading::kTwoSpaces);
-  return FinishWrite(write, MembersText(header.view(), CountFilled, AppendTableRow));
+  return FinishWrite(write, ReportText(Members(CountFilled)));
 }

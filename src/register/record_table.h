@@ -2,6 +2,9 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+#include "records/member_view.h"
 
 class FarmAnimal;
 
@@ -9,7 +12,10 @@ class FarmAnimal;
 // Values are written at their natural length between fixed runs of spaces; nothing is padded.
 enum class InWeightHeading { kTwoSpaces, kOneSpace };
 
+// The column header, ending in a blank line.
+std::string_view TableHeader(InWeightHeading heading);
 void WriteTableHeader(std::ostream& out, InWeightHeading heading);
 void WriteTableRow(std::ostream& out, const FarmAnimal& record);
-// The same row added to `text`.
-void AppendTableRow(std::string& text, const FarmAnimal& record);
+
+// The printed report: the header with "InWeight(kgs)  ", then a row per member.
+std::string ReportText(MemberView members);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -9,6 +10,9 @@
 // way costs a fraction of the stream's formatting.
 void AppendNumber(std::string& text, int value);
 void AppendNumber(std::string& text, float value);
+
+// The longest text AppendNumber writes: "-2147483648" for an int, "-1.17549e-38" for a float.
+inline constexpr std::size_t kLongestNumberText = 12;
 
 // Reads an int exactly as `in >> value` does (blanks skipped, an optional sign, decimal digits;
 // no digits or a number out of range fail, the latter giving the nearest limit; the stream's

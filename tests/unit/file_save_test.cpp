@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "file_test_support.h"
-#include "register/safe_file_write.h"
+#include "storage/safe_file_write.h"
 
 namespace fs = std::filesystem;
 

@@ -2,18 +2,15 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "records/farm_animal.h"
+#include "records/member_view.h"
 
 // The herd data file: the record count on the first line, then thirteen lines per record, one
-// value per line, each line ended by a single line feed.
-void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members);
-// The same file built piece by piece in `text`: the count line, then each record.
-void AppendHerdCount(std::string& text, std::size_t count);
-void AppendHerdRecord(std::string& text, const FarmAnimal& member);
+// value per line, each line ended by a single line feed. Every writer of the file uses this.
+std::string HerdFileText(MemberView members);
 
 // What a herd data file was found to hold.
 enum class HerdFileVerdict {

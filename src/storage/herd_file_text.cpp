@@ -1,4 +1,4 @@
-#include "register/herd_file_format.h"
+#include "storage/herd_file_text.h"
 
 #include <istream>
 #include <limits>
@@ -137,21 +137,9 @@ void AddLine(std::string& text, Number value) {
 
 }  // namespace
 
-void WriteHerdFile(std::ostream& out, std::span<const FarmAnimal> members) {
-  std::string text;
-  AppendHerdCount(text, members.size());
-  for (const FarmAnimal& member : members) {
-    AppendHerdRecord(text, member);
-  }
-  out << text;
-}
+namespace {
 
-void AppendHerdCount(std::string& text, std::size_t count) {
-  text += std::to_string(count);
-  text += '\n';
-}
-
-void AppendHerdRecord(std::string& text, const FarmAnimal& member) {
+void AppendRecord(std::string& text, const FarmAnimal& member) {
   AddLine(text, member.getAnimalid());
   AddLine(text, member.getSupplierName());
   AddLine(text, member.getBoughtDate());
@@ -165,6 +153,34 @@ void AppendHerdRecord(std::string& text, const FarmAnimal& member) {
   AddLine(text, member.getSoldFlag());
   AddLine(text, member.getOutWeight());
   AddLine(text, member.getGrossSaleprice());
+}
+
+// The text's length at most: its strings exactly, each number at its longest. Reserving it keeps
+// the text in one piece of memory, and the part a shorter number leaves unused is never touched.
+std::size_t LongestText(MemberView members) {
+  constexpr std::size_t kLinesPerRecord = 13;
+  constexpr std::size_t kNumbersPerRecord = 7;
+  std::size_t length = kLongestNumberText + 1;
+  for (const FarmAnimal& member : members) {
+    length += kLinesPerRecord + (kNumbersPerRecord * kLongestNumberText) +
+              member.getAnimalid().size() + member.getSupplierName().size() +
+              member.getBoughtDate().size() + member.getBreed().size() + member.getSex().size() +
+              member.getSellDate().size();
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string HerdFileText(MemberView members) {
+  std::string text;
+  text.reserve(LongestText(members));
+  AppendNumber(text, static_cast<int>(members.size()));
+  text += '\n';
+  for (const FarmAnimal& member : members) {
+    AppendRecord(text, member);
+  }
+  return text;
 }
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {

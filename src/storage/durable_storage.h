@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "register/safe_file_write.h"
+#include "storage/safe_file_write.h"
 
 // The file system calls of a safe write whose form differs between operating systems. Files are
 // always opened in binary mode, so that what is written reaches the file byte for byte.

@@ -1,10 +1,11 @@
-#include "register/safe_file_write.h"
+#include "storage/safe_file_write.h"
 
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include "register/durable_storage.h"
+#include "storage/durable_storage.h"
+#include "storage/file_access.h"
 
 namespace fs = std::filesystem;
 
@@ -15,11 +16,6 @@ namespace {
 constexpr int kTemporaryNameTries = 100;
 
 FileOperations* boundOperations = nullptr;
-
-bool NameIsTaken(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
 
 // A link is followed, so that the file it points to is the one replaced and the link stays.
 fs::path FileBehindLink(const fs::path& target) {

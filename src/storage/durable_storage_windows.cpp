@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include "register/durable_storage.h"
+#include "storage/durable_storage.h"
 
 // Paths go to the wide-character calls, so that no name is narrowed on its way to the file system.
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "register/durable_storage.h"
+#include "storage/durable_storage.h"
 
 namespace {
 
