@@ -16,6 +16,7 @@
 #include "exchange/herd_exchange.h"
 #include "fuzz_folder.h"
 #include "quiet_console.h"
+#include "records/herd_rules.h"
 #include "register/containers.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::string> FolderNames() {
 
 // Loads the file as main-menu option 2 does, into a register of the largest size.
 void RequireLoadedWhole(const std::vector<FarmAnimal>& records) {
-  ProcessClass herd(kMostAnimals);
+  ProcessClass herd(kHerdCapacity);
   Counter count;
   std::istringstream typed("herd.txt\n");
   const QuietConsole console(typed);

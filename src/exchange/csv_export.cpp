@@ -1,7 +1,6 @@
 #include "exchange/csv_export.h"
 
 #include <array>
-#include <cmath>
 #include <ostream>
 #include <span>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "exchange/herd_columns.h"
 #include "exchange/herd_values.h"
+#include "records/herd_rules.h"
 #include "text/number_text.h"
 
 namespace {
@@ -37,17 +37,6 @@ void WriteCell(std::ostream& out, std::string_view cell) {
   out << '"';
 }
 
-bool IsPlainZero(float value) {
-  return value == 0.0F && !std::signbit(value);
-}
-
-// Exactly what an animal entered without sale details holds.
-bool HasNoSaleDetails(const FarmAnimal& record) {
-  return record.getSellDate() == "unfilled" && record.getSoldFlag() == 0 &&
-         record.getOutWeight() == 0 && record.getAvCostProcess() == 0 &&
-         IsPlainZero(record.getRetailPricePerkg()) && IsPlainZero(record.getGrossSaleprice());
-}
-
 // A whole number as the herd data file writes it.
 std::string Text(int value) {
   std::string text;
@@ -56,7 +45,7 @@ std::string Text(int value) {
 }
 
 void WriteRow(std::ostream& out, const FarmAnimal& record) {
-  const bool unsold = HasNoSaleDetails(record);
+  const bool unsold = IsUnsold(record);
   const auto sale = [unsold](const std::string& value) { return unsold ? std::string() : value; };
   const std::array<std::string, kHerdColumnCount> cells = {
       record.getAnimalid(),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "exchange/csv_table.h"
 #include "exchange/herd_columns.h"
 #include "exchange/herd_row.h"
+#include "records/herd_rules.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ bool RefusedAsAWhole(const CsvRow& row, std::size_t headerCells, HerdImport& res
 }
 
 void ReadRows(const CsvTable& table, const ColumnPlaces& places, HerdImport& result) {
-  std::map<std::string, int, std::less<>> rowOfId;
+  AnimalIdTally ids;
+  std::vector<int> rowOfRecord;
   for (const CsvRow& row : table.rows) {
     if (RefusedAsAWhole(row, NamedCells(table.header), result)) {
       continue;
@@ -130,13 +131,16 @@ void ReadRows(const CsvTable& table, const ColumnPlaces& places, HerdImport& res
     if (!record) {
       continue;
     }
-    const auto [found, added] = rowOfId.try_emplace(record->getAnimalid(), row.number);
-    if (!added) {
-      result.refusals.push_back({row.number, std::string(ColumnName(HerdColumn::kAnimalId)),
-                                 record->getAnimalid(),
-                                 "is also the Animal ID of row " + std::to_string(found->second)});
+    const std::string& id = record->getAnimalid();
+    if (ids.Holds(id)) {
+      const auto earlier = std::ranges::find(result.records, id, &FarmAnimal::getAnimalid);
+      const int earlierRow = rowOfRecord[static_cast<std::size_t>(earlier - result.records.begin())];
+      result.refusals.push_back({row.number, std::string(ColumnName(HerdColumn::kAnimalId)), id,
+                                 "is also the Animal ID of row " + std::to_string(earlierRow)});
       continue;
     }
+    ids.Add(id);
+    rowOfRecord.push_back(row.number);
     result.records.push_back(std::move(*record));
   }
 }
@@ -145,10 +149,10 @@ void CheckAnimalCount(const CsvTable& table, HerdImport& result) {
   const auto animals = std::ssize(table.rows);
   if (animals == 0) {
     RefuseRow(result, 0, "holds no animals");
-  } else if (animals > kMostAnimals) {
+  } else if (animals > kHerdCapacity) {
     RefuseRow(result, 0,
               "holds " + std::to_string(animals) + " animals, more than the " +
-                  std::to_string(kMostAnimals) + " a herd data file may hold");
+                  std::to_string(kHerdCapacity) + " a herd data file may hold");
   }
 }
 

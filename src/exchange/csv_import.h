@@ -22,9 +22,6 @@ struct HerdImport {
   std::vector<ImportFinding> notices;
 };
 
-// The most animals a herd data file may hold, as many as the register has slots.
-inline constexpr int kMostAnimals = 1000;
-
 // Larger than any herd list; a larger text is refused unread.
 inline constexpr std::size_t kLargestCsvText = std::size_t{8} << 20U;
 

@@ -13,6 +13,7 @@
 #include "exchange/csv_import.h"
 #include "exchange/exchange_files.h"
 #include "exchange/import_report.h"
+#include "records/herd_rules.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 
@@ -54,7 +55,7 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
   if (!OpenForReading(herdFile, file, err)) {
     return 1;
   }
-  const HerdFileContent content = ReadHerdFile(file, kMostAnimals);
+  const HerdFileContent content = ReadHerdFile(file, kHerdCapacity);
   if (content.verdict != HerdFileVerdict::kRecords) {
     err << herdFile.string() << ": " << WhyNotRead(content.verdict) << "; nothing was exported\n";
     return 1;

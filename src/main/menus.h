@@ -1,9 +1,10 @@
 #pragma once
 
+#include "records/herd_rules.h"
 #include "register/containers.h"
 
 // The largest number of slots a herd register may have.
-constexpr int MaxSize = 1000;
+constexpr int MaxSize = kHerdCapacity;
 
 // A whole run on the bound console: the size question, then the main menu until quit or until
 // the console input ends. Returns the exit status, 0 on every orderly end.

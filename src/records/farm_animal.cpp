@@ -1,6 +1,9 @@
 #include "records/farm_animal.h"
 
+#include <string>
 #include <utility>
+
+#include "records/herd_rules.h"
 
 FarmAnimal& FarmAnimal::operator=(const FarmAnimal& RHS) {
   if (this == &RHS) {
@@ -34,8 +37,8 @@ namespace {
 
 FarmAnimal MakeEmptySlot() {
   FarmAnimal record;
-  const std::string unfilled = "unfilled";
-  record.setAnimalid(false, "0");
+  const std::string unfilled(kUnfilled);
+  record.setAnimalid(false, std::string(kEmptySlotId));
   record.setCost(false, 0);
   record.setGrossSaleprice(false, 0.0F);
   record.setSupplierName(false, unfilled);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "records/herd_rules.h"
 #include "register/record_table.h"
 
 namespace {
@@ -31,9 +32,6 @@ void FillSampleRecord(FarmAnimal& record, int slot) {
   record.setAvCostProcess(false, 450);
   record.setBreed(false, "frecian");
 }
-
-// The ID of a slot that holds no animal.
-const std::string kEmptyId = "0";
 
 constexpr std::string_view kAlreadyMember =
     "the member you entered is already a member of the database.\n";
@@ -70,15 +68,6 @@ void EnterSale(FarmAnimal& record) {
   record.setAvCostProcess(true, 0);
 }
 
-// Makes the record an unsold one.
-void ClearSale(FarmAnimal& record) {
-  record.setSellDate(false, "unfilled");  // also clears the sold flag
-  record.setOutWeight(false, 0);
-  record.setRetailPricePerkg(false, 0.0F);
-  record.setAvCostProcess(false, 0);
-  record.setGrossSaleprice(false, 0.0F);
-}
-
 // Asks whether sales data follows, then takes it (1) or clears it (0, also a non-number).
 // Any other answer prints `invalidAnswer` and gives false with the sale untouched.
 bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
@@ -89,7 +78,7 @@ bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
   if (SalesFlag == 1) {
     EnterSale(record);
   } else if (SalesFlag == 0) {
-    ClearSale(record);
+    MakeUnsold(record);
   } else {
     console.Out() << invalidAnswer;
     return false;
@@ -134,14 +123,12 @@ MemberView AnimalContainer::Members(const Counter& CountFilled) const {
 }
 
 void AnimalContainer::Tally(const std::string& id, int change) {
-  if (id == kEmptyId) {
+  if (id == kEmptySlotId) {
     emptySlots_ += change;
-    return;
-  }
-  const auto entry = idTally_.try_emplace(id, 0).first;
-  entry->second += change;
-  if (entry->second == 0) {
-    idTally_.erase(entry);
+  } else if (change > 0) {
+    idTally_.Add(id);
+  } else {
+    idTally_.Remove(id);
   }
 }
 
@@ -156,7 +143,7 @@ void AnimalContainer::EmptySlot(int index) {
   FarmAnimal& slot = SlotKeepingId(index);
   Tally(slot.getAnimalid(), -1);
   ResetToEmptySlot(slot);
-  Tally(kEmptyId, +1);
+  ++emptySlots_;
 }
 
 void AnimalContainer::SetSlotId(int index, std::string id) {
@@ -171,7 +158,7 @@ void AnimalContainer::RemoveShiftingDown(int index, int last) {
   const auto first = slotRecord_.begin() + index;
   std::rotate(first, first + 1, slotRecord_.begin() + last + 1);
   ResetToEmptySlot(SlotKeepingId(last));
-  Tally(kEmptyId, +1);
+  ++emptySlots_;
 }
 
 void AnimalContainer::Fillcontainer(Counter& CountFilled) {
@@ -291,7 +278,7 @@ int AnimalContainer::search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFi
 
 std::optional<int> AnimalContainer::FindMember(const std::string& id,
                                                const Counter& CountFilled) const {
-  if (id == kEmptyId ? emptySlots_ == 0 : !idTally_.contains(id)) {
+  if (id == kEmptySlotId ? emptySlots_ == 0 : !idTally_.Holds(id)) {
     return std::nullopt;
   }
   // Bounded by the size as well, so a count that is out of step can never reach past the slots.

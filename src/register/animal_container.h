@@ -2,10 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "records/farm_animal.h"
+#include "records/herd_rules.h"
 #include "records/member_view.h"
 #include "register/counter.h"
 
@@ -82,7 +82,7 @@ class AnimalContainer {
   std::vector<std::size_t> slotRecord_;
   // How many of all the slots hold each ID, the empty ones apart, kept up to date by every change
   // to a slot, so that counting the members and ruling out an unknown ID need no scan.
-  std::unordered_map<std::string, int> idTally_;
+  AnimalIdTally idTally_;
   int emptySlots_ = 0;
 
   // The steps of Amend: finding and showing the member, then taking its details again.
