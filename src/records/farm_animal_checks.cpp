@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "records/farm_animal.h"
 #include "text/characters.h"
 
@@ -44,7 +42,6 @@ bool FarmAnimal::CheckIfSexIsValid(const std::string& Sex) {
   return Sex == "m" || Sex == "f";
 }
 
-bool FarmAnimal::CheckIfYearIsValid(const std::string& Year) {
-  TheConsole().Out() << "\n" << Year.size() << "\n";
+bool FarmAnimal::IsSaleYearKey(std::string_view Year) {
   return Year.size() == kYearLength && Year[0] == '/' && IsDigit(Year[1]) && IsDigit(Year[2]);
 }

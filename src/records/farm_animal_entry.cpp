@@ -126,6 +126,11 @@ void FarmAnimal::setGrossSaleprice(bool setby, float Grosssaleprice) {
                          : Grosssaleprice;
 }
 
+bool FarmAnimal::CheckIfYearIsValid(const std::string& Year) {
+  TheConsole().Out() << "\n" << Year.size() << "\n";
+  return IsSaleYearKey(Year);
+}
+
 void FarmAnimal::setSellDate(bool setby, std::string SDate) {
   if (setby) {
     SellDate = EnterLine("Please enter the date the animal was sold in the form ##/##/##\n",

@@ -1,51 +1,27 @@
 #include "register/process_class.h"
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "records/herd_totals.h"
 
 namespace {
 
 // What the key of a total is: how a typed key is checked and which members it selects.
 struct KeyRule {
   bool (*isValid)(const std::string& key);
-  bool (*matches)(const std::string& key, const FarmAnimal& member);
+  TotalKey kind;
 };
 
-bool SameSupplier(const std::string& key, const FarmAnimal& member) {
-  return member.getSupplierName() == key;
-}
-
-bool SameSellDate(const std::string& key, const FarmAnimal& member) {
-  return member.getSellDate() == key;
-}
-
-// The year "/##" stands at positions 6 to 8 of a sell date "##/##/##"; a longer sell date is
-// compared at the same place and a shorter one belongs to no year.
-bool SoldInYear(const std::string& key, const FarmAnimal& member) {
-  constexpr std::size_t kYearStart = 5;
-  constexpr std::size_t kYearLength = 3;
-  const std::string& DatabaseYear = member.getSellDate();
-  return DatabaseYear.size() >= kYearStart + kYearLength &&
-         DatabaseYear.compare(kYearStart, kYearLength, key) == 0;
-}
-
-constexpr KeyRule kBySupplierName{FarmAnimal::CheckIfStringIsValid, SameSupplier};
-constexpr KeyRule kBySellDate{FarmAnimal::CheckIfDateIsValid, SameSellDate};
-constexpr KeyRule kByYear{FarmAnimal::CheckIfYearIsValid, SoldInYear};
-
-// The money of the matching members. Costs are kept in 64 bits so that no herd can overflow them;
-// revenues are rounded to single precision after every addition.
-struct Sums {
-  std::int64_t costs = 0;
-  float revenues = 0.0F;
-};
+constexpr KeyRule kBySupplierName{FarmAnimal::CheckIfStringIsValid, TotalKey::kSupplierName};
+constexpr KeyRule kBySellDate{FarmAnimal::CheckIfDateIsValid, TotalKey::kSellDate};
+constexpr KeyRule kByYear{FarmAnimal::CheckIfYearIsValid, TotalKey::kSaleYear};
 
 struct TotalDialogue;
-using ResultPrinter = void (*)(std::ostream& out, const TotalDialogue& dialogue, const Sums& sums);
+using ResultPrinter = void (*)(std::ostream& out, const TotalDialogue& dialogue,
+                               const HerdSums& sums);
 
 // Everything that tells one total from another; the dialogue itself is RunTotal's.
 struct TotalDialogue {
@@ -62,7 +38,7 @@ struct TotalDialogue {
   bool resultWhenEmpty = false;  // an empty register still reports its (zero) result
 };
 
-void PrintCostTotal(std::ostream& out, const TotalDialogue& dialogue, const Sums& sums) {
+void PrintCostTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
   if (sums.costs == 0) {
     out << dialogue.nothing;
   } else {
@@ -72,7 +48,7 @@ void PrintCostTotal(std::ostream& out, const TotalDialogue& dialogue, const Sums
 
 // A negative cost total by supplier comes only from negative processing costs; it is reported
 // as no costs.
-void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue, const Sums& sums) {
+void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
   if (sums.costs <= 0) {
     out << dialogue.nothing;
   } else {
@@ -80,7 +56,7 @@ void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue, co
   }
 }
 
-void PrintRevenueTotal(std::ostream& out, const TotalDialogue& dialogue, const Sums& sums) {
+void PrintRevenueTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
   if (sums.revenues == 0.0F) {
     out << dialogue.nothing;
   } else {
@@ -90,20 +66,17 @@ void PrintRevenueTotal(std::ostream& out, const TotalDialogue& dialogue, const S
 
 // Revenues of exactly 0 mean nothing was sold, whatever it cost; equal costs and revenues leave
 // nothing to report.
-void PrintProfitOrLoss(std::ostream& out, const TotalDialogue& dialogue, const Sums& sums) {
+void PrintProfitOrLoss(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
   if (sums.revenues == 0.0F) {
     out << dialogue.nothing;
     return;
   }
-  // Exact in double: a float converts exactly, and with each member adding less than 2^33 a cost
-  // sum stays far below 2^53.
-  const auto costs = static_cast<double>(sums.costs);
-  const auto revenues = static_cast<double>(sums.revenues);
-  if (revenues < costs) {
-    const auto TotalLosses = static_cast<float>(costs - revenues);
+  const float profit = Profit(sums);
+  if (profit < 0.0F) {
+    const float TotalLosses = -profit;
     out << dialogue.loss << TotalLosses << "\teuros\n";
-  } else if (revenues > costs) {
-    const auto TotalProfits = static_cast<float>(revenues - costs);
+  } else if (profit > 0.0F) {
+    const float TotalProfits = profit;
     out << dialogue.result << TotalProfits << "\n";
   }
 }
@@ -344,19 +317,6 @@ std::string ReadValidKey(Console& console, const TotalDialogue& dialogue) {
   return key;
 }
 
-Sums SumMatchingMembers(const ProcessClass& herd, const KeyRule& rule, const std::string& key,
-                        const Counter& CountFilled) {
-  Sums sums;
-  for (int i = 0; i < CountFilled.GetCounter(); ++i) {
-    const FarmAnimal& member = herd.SlotAt(i);
-    if (rule.matches(key, member)) {
-      sums.costs += std::int64_t{member.getCost()} + member.getAvCostProcess();
-      sums.revenues = member.getGrossSaleprice() + sums.revenues;
-    }
-  }
-  return sums;
-}
-
 // The one dialogue of every total: confirm, verify the count, take a valid key, add up the
 // matching members and report.
 void RunTotal(ProcessClass& herd, const TotalDialogue& dialogue, Counter& CountFilled) {
@@ -375,13 +335,14 @@ void RunTotal(ProcessClass& herd, const TotalDialogue& dialogue, Counter& CountF
   if (CountFilled.GetCounter() == 0) {
     out << dialogue.emptyContainer;
     if (dialogue.resultWhenEmpty) {
-      dialogue.printResult(out, dialogue, Sums{});
+      dialogue.printResult(out, dialogue, HerdSums{});
     }
     return;
   }
   out << dialogue.keyPrompt;
   const std::string key = ReadValidKey(console, dialogue);
-  dialogue.printResult(out, dialogue, SumMatchingMembers(herd, dialogue.key, key, CountFilled));
+  dialogue.printResult(out, dialogue,
+                       SumMatching(herd.Members(CountFilled), dialogue.key.kind, key));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "records/herd_totals.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The year "/yy" stands at positions 6 to 8 of a sell date "dd/mm/yy"; a longer sell date is
+// looked at in the same place and a shorter one belongs to no year.
+constexpr std::size_t kYearStart = 5;
+constexpr std::size_t kYearLength = 3;
+
+std::string_view YearPart(const std::string& sellDate) {
+  if (sellDate.size() < kYearStart + kYearLength) {
+    return {};
+  }
+  return std::string_view(sellDate).substr(kYearStart, kYearLength);
+}
+
+}  // namespace
+
+bool MatchesKey(TotalKey kind, std::string_view key, const FarmAnimal& member) {
+  switch (kind) {
+    case TotalKey::kSupplierName: return member.getSupplierName() == key;
+    case TotalKey::kSellDate: return member.getSellDate() == key;
+    case TotalKey::kSaleYear: {
+      const std::string_view year = YearPart(member.getSellDate());
+      return !year.empty() && year == key;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> SaleYearKey(const FarmAnimal& member) {
+  const std::string_view year = YearPart(member.getSellDate());
+  if (!FarmAnimal::IsSaleYearKey(year)) {
+    return std::nullopt;
+  }
+  return std::string(year);
+}
+
+HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key) {
+  HerdSums sums;
+  for (const FarmAnimal& member : members) {
+    if (MatchesKey(kind, key, member)) {
+      sums.costs += std::int64_t{member.getCost()} + member.getAvCostProcess();
+      sums.revenues = member.getGrossSaleprice() + sums.revenues;
+      ++sums.members;
+    }
+  }
+  return sums;
+}
+
+float Profit(const HerdSums& sums) {
+  // Exact in double: a float converts exactly, and with each member adding less than 2^33 a cost
+  // sum stays far below 2^53.
+  return static_cast<float>(static_cast<double>(sums.revenues) -
+                            static_cast<double>(sums.costs));
+}
+
+std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key) {
+  return SumMatching(members, kind, key).costs;
+}
+
+float TotalRevenues(MemberView members, TotalKey kind, std::string_view key) {
+  return SumMatching(members, kind, key).revenues;
+}
+
+float TotalProfit(MemberView members, TotalKey kind, std::string_view key) {
+  return Profit(SumMatching(members, kind, key));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/farm_animal.h"
+#include "records/member_view.h"
+
+// The accounting of a herd: costs, revenues and profits of the members that share a supplier
+// name, a sell date or a sale year. The accounting menu prints these; a report may show them.
+
+// What selects the members of a total.
+enum class TotalKey {
+  kSupplierName,  // the supplier name, byte for byte
+  kSellDate,      // the sell date, byte for byte
+  kSaleYear,      // "/yy": the characters at positions 6 to 8 (from 1) of the sell date
+};
+
+// True when the member belongs to the key.
+bool MatchesKey(TotalKey kind, std::string_view key, const FarmAnimal& member);
+
+// The year key "/yy" under which a member's sell date is totalled; none when its characters at
+// positions 6 to 8 are not a '/' and two digits (an "unfilled" or "##/##/##" sell date).
+std::optional<std::string> SaleYearKey(const FarmAnimal& member);
+
+// The money of the matching members. Costs (cost and processing cost) are kept in 64 bits, so
+// that no herd can overflow them; revenues (gross sale prices) in single precision, rounded after
+// every addition. Every matching member counts, sold or not.
+struct HerdSums {
+  std::int64_t costs = 0;
+  float revenues = 0.0F;
+  int members = 0;
+};
+
+HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key);
+
+// Revenues minus costs, compared exactly and rounded to single precision: below 0 for a loss,
+// 0 when they are equal.
+float Profit(const HerdSums& sums);
+
+// The nine totals: costs, revenues and profit by supplier name, sell date or sale year.
+std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key);
+float TotalRevenues(MemberView members, TotalKey kind, std::string_view key);
+float TotalProfit(MemberView members, TotalKey kind, std::string_view key);
