@@ -51,8 +51,9 @@ test-debug:
 test-windows: build test-deps
 	cmake --workflow --preset windows
 
-# Formatting and static analysis of the program's own code.
+# The floors of ARCHITECTURE.md, formatting and static analysis of the program's own code.
 lint: build windows-configure test-deps
+	scripts/check-floors.sh
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy --quiet --extra-arg=-Wno-unknown-warning-option -p build/default \
 		$(filter-out $(WINDOWS_SOURCES),$(wildcard src/*/*.cpp))

@@ -134,7 +134,8 @@ void ReadRows(const CsvTable& table, const ColumnPlaces& places, HerdImport& res
     const std::string& id = record->getAnimalid();
     if (ids.Holds(id)) {
       const auto earlier = std::ranges::find(result.records, id, &FarmAnimal::getAnimalid);
-      const int earlierRow = rowOfRecord[static_cast<std::size_t>(earlier - result.records.begin())];
+      const int earlierRow =
+          rowOfRecord[static_cast<std::size_t>(earlier - result.records.begin())];
       result.refusals.push_back({row.number, std::string(ColumnName(HerdColumn::kAnimalId)), id,
                                  "is also the Animal ID of row " + std::to_string(earlierRow)});
       continue;
@@ -169,10 +170,6 @@ void SortByPlace(std::vector<ImportFinding>& findings) {
 
 HerdImport ImportHerdCsv(std::string_view text) {
   HerdImport result;
-  if (text.size() > kLargestCsvText) {
-    RefuseRow(result, 0, "is too large for a herd list (more than 8 MB)");
-    return result;
-  }
   if (text.find('\0') != std::string_view::npos) {
     RefuseRow(result, 0, "is not a text file");
     return result;

@@ -22,7 +22,7 @@ struct HerdImport {
   std::vector<ImportFinding> notices;
 };
 
-// Larger than any herd list; a larger text is refused unread.
+// Larger than any herd list; a larger file is refused before it is read whole.
 inline constexpr std::size_t kLargestCsvText = std::size_t{8} << 20U;
 
 // Reads a whole herd list and checks every cell with the rules of typed entry.

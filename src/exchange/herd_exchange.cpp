@@ -1,105 +1,89 @@
 #include "exchange/herd_exchange.h"
 
-#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "command/command_files.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
-#include "exchange/exchange_files.h"
 #include "exchange/import_report.h"
-#include "records/herd_rules.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string_view WhyNotRead(HerdFileVerdict verdict) {
-  switch (verdict) {
-    case HerdFileVerdict::kNoData: return "holds no records";
-    case HerdFileVerdict::kTooManyRecords: return "holds more records than the register has slots";
-    case HerdFileVerdict::kNotValid:
-    case HerdFileVerdict::kRecords: break;
+int RunExport(const CommandCall& call) {
+  const std::vector<std::string>& operands = call.operands;
+  if (operands.empty() || operands.size() > 2) {
+    return call.mistyped("export takes a herd data file and, optionally, a CSV file");
   }
-  return "is not a valid herd data file";
+  const std::optional<fs::path> csvFile =
+      operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
+  return ExportHerdFile(operands[0], csvFile, call.out, call.err);
 }
 
-void ReportWritten(std::ostream& out, const fs::path& file, std::size_t animals) {
-  out << file.string() << ": " << animals << (animals == 1 ? " animal" : " animals")
-      << " written\n";
-}
-
-bool RefuseSameFile(const fs::path& read, const fs::path& written, std::ostream& err) {
-  if (!SameFile(read, written)) {
-    return false;
+int RunImport(const CommandCall& call) {
+  if (call.operands.size() != 2) {
+    return call.mistyped("import takes a CSV file and a herd data file");
   }
-  err << written.string() << ": is the file being read; choose another name\n";
-  return true;
+  return ImportCsvFile(call.operands[0], call.operands[1], call.Has("--replace"), call.out,
+                       call.err);
 }
-
-}  // namespace
 
 int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvFile,
                    std::ostream& out, std::ostream& err) {
   if (csvFile && RefuseSameFile(herdFile, *csvFile, err)) {
-    return 1;
+    return kCommandFailed;
   }
-  std::ifstream file;
-  if (!OpenForReading(herdFile, file, err)) {
-    return 1;
-  }
-  const HerdFileContent content = ReadHerdFile(file, kHerdCapacity);
-  if (content.verdict != HerdFileVerdict::kRecords) {
-    err << herdFile.string() << ": " << WhyNotRead(content.verdict) << "; nothing was exported\n";
-    return 1;
+  const std::optional<std::vector<FarmAnimal>> records =
+      ReadHerdDataFile(herdFile, "nothing was exported", err);
+  if (!records) {
+    return kCommandFailed;
   }
   std::ostringstream csv;
-  WriteHerdCsv(csv, content.records);
+  WriteHerdCsv(csv, *records);
   if (!csvFile) {
     out << csv.view() << std::flush;
     if (!out) {
       err << "herd: the CSV text could not be written to standard output\n";
-      return 1;
+      return kCommandFailed;
     }
-    return 0;
+    return kCommandDone;
   }
   if (!WriteFileSafely(*csvFile, csv.view(), err)) {
-    return 1;
+    return kCommandFailed;
   }
-  ReportWritten(out, *csvFile, content.records.size());
-  return 0;
+  ReportWritten(out, *csvFile, records->size());
+  return kCommandDone;
 }
 
 int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replace,
                   std::ostream& out, std::ostream& err) {
   if (!replace && NameIsTaken(herdFile)) {
     err << herdFile.string() << ": already exists; add --replace to replace it\n";
-    return 1;
+    return kCommandFailed;
   }
   if (RefuseSameFile(csvFile, herdFile, err)) {
-    return 1;
+    return kCommandFailed;
   }
   const std::optional<std::string> text = ReadWholeFile(csvFile, kLargestCsvText, err);
   if (!text) {
-    return 1;
+    return kCommandFailed;
   }
   const HerdImport result = ImportHerdCsv(*text);
   ReportFindings(err, csvFile.string(), result.notices);
   if (!result.refusals.empty()) {
     ReportFindings(err, csvFile.string(), result.refusals);
     err << "nothing was written to " << herdFile.string() << '\n';
-    return 1;
+    return kCommandFailed;
   }
   if (!WriteFileSafely(herdFile, HerdFileText(result.records), err)) {
-    return 1;
+    return kCommandFailed;
   }
   ReportWritten(out, herdFile, result.records.size());
-  return 0;
+  return kCommandDone;
 }

@@ -4,6 +4,12 @@
 #include <iosfwd>
 #include <optional>
 
+#include "command/command_call.h"
+
+// herd export HERDFILE [CSVFILE] and herd import CSVFILE HERDFILE [--replace].
+int RunExport(const CommandCall& call);
+int RunImport(const CommandCall& call);
+
 // Turns a herd data file into a CSV file (`csvFile`, or `out` when there is none). Returns the
 // exit status; nothing is written unless the whole herd data file could be read.
 int ExportHerdFile(const std::filesystem::path& herdFile,

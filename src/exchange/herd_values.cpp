@@ -22,7 +22,6 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
-
 }  // namespace
 
 std::string FormatPrice(float value) {

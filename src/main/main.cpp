@@ -9,7 +9,7 @@
 #include "console/console_buffers.h"
 #include "console/console_mode.h"
 #include "console/standard_input.h"
-#include "exchange/command_line.h"
+#include "main/command_line.h"
 #include "main/menus.h"
 
 int main(int argc, char* argv[]) {

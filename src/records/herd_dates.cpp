@@ -37,6 +37,5 @@ std::optional<int> DaysBetween(std::string_view from, std::string_view to) {
   if (!first || !last) {
     return std::nullopt;
   }
-  return static_cast<int>(
-      (std::chrono::sys_days{*last} - std::chrono::sys_days{*first}).count());
+  return static_cast<int>((std::chrono::sys_days{*last} - std::chrono::sys_days{*first}).count());
 }

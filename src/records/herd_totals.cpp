@@ -57,8 +57,7 @@ HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key) {
 float Profit(const HerdSums& sums) {
   // Exact in double: a float converts exactly, and with each member adding less than 2^33 a cost
   // sum stays far below 2^53.
-  return static_cast<float>(static_cast<double>(sums.revenues) -
-                            static_cast<double>(sums.costs));
+  return static_cast<float>(static_cast<double>(sums.revenues) - static_cast<double>(sums.costs));
 }
 
 std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key) {

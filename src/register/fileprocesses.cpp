@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "register/record_table.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
-#include "register/record_table.h"
 #include "storage/safe_file_write.h"
 
 namespace {

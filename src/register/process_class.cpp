@@ -48,7 +48,8 @@ void PrintCostTotal(std::ostream& out, const TotalDialogue& dialogue, const Herd
 
 // A negative cost total by supplier comes only from negative processing costs; it is reported
 // as no costs.
-void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
+void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue,
+                            const HerdSums& sums) {
   if (sums.costs <= 0) {
     out << dialogue.nothing;
   } else {

@@ -49,9 +49,12 @@ TEST(HerdTotals, CostsRevenuesAndProfitForEachKindOfKey) {
 }
 
 TEST(HerdTotals, SaleYearKeyIsWhatTheYearTotalsMatch) {
-  for (const auto& [sellDate, key] : std::vector<std::pair<std::string, std::optional<std::string>>>{
-           {"05/11/15", "/15"}, {"05/11/2015", "/20"}, {"##/##/##", std::nullopt},
-           {"unfilled", std::nullopt}, {"05/11", std::nullopt}}) {
+  for (const auto& [sellDate, key] :
+       std::vector<std::pair<std::string, std::optional<std::string>>>{{"05/11/15", "/15"},
+                                                                       {"05/11/2015", "/20"},
+                                                                       {"##/##/##", std::nullopt},
+                                                                       {"unfilled", std::nullopt},
+                                                                       {"05/11", std::nullopt}}) {
     const FarmAnimal member = Member("Ann", sellDate, 1, 0, 1.0F);
     EXPECT_EQ(SaleYearKey(member), key) << sellDate;
     if (key) {

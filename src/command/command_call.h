@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The exit statuses of every command.
+inline constexpr int kCommandDone = 0;
+// The data was refused, or a file could not be read or written.
+inline constexpr int kCommandFailed = 1;
+// The command was mistyped; the usage has been shown.
+inline constexpr int kCommandMistyped = 2;
+
+// One command as the command line hands it to the code that runs it: the operands in order, the
+// options given (each one the command takes), and where results and messages go.
+struct CommandCall {
+  std::vector<std::string> operands;
+  std::set<std::string, std::less<>> options;
+  std::ostream& out;
+  std::ostream& err;
+  // Says what was mistyped, shows the usage, and gives kCommandMistyped.
+  std::function<int(std::string_view problem)> mistyped;
+
+  [[nodiscard]] bool Has(std::string_view option) const { return options.contains(option); }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/farm_animal.h"
+
+// The files of the commands. Each function says on `err` what went wrong, naming the file, and
+// reports failure to its caller.
+
+// Opens a regular file for reading (storage/file_access.h).
+bool OpenForReading(const std::filesystem::path& path, std::ifstream& file, std::ostream& err);
+
+// The whole content of a regular file of at most `largest` bytes.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
+                                         std::ostream& err);
+
+// The records of a herd data file, read as option 2 of the main menu reads it; none when the
+// file cannot be used, which has been said, followed by "; " and `notDone`.
+std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const std::filesystem::path& path,
+                                                        std::string_view notDone,
+                                                        std::ostream& err);
+
+// Puts `content` in the file's place through the same safe replace as a save.
+bool WriteFileSafely(const std::filesystem::path& path, std::string_view content,
+                     std::ostream& err);
+
+// True, once said, when both names lead to the same file: a command never writes what it reads.
+bool RefuseSameFile(const std::filesystem::path& read, const std::filesystem::path& written,
+                    std::ostream& err);
+
+// "FILE: N animals written".
+void ReportWritten(std::ostream& out, const std::filesystem::path& file, std::size_t animals);

@@ -1,0 +1,98 @@
+#include "main/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "command/command_call.h"
+#include "exchange/herd_exchange.h"
+
+namespace {
+
+// A command of the command line: its name, the options it takes, its lines of the usage text and
+// of the examples, and the code that runs it.
+struct Command {
+  std::string_view name;
+  std::span<const std::string_view> options;
+  std::string_view usage;
+  std::string_view examples;
+  int (*run)(const CommandCall& call);
+};
+
+constexpr std::array<std::string_view, 0> kNoOptions{};
+constexpr std::array<std::string_view, 1> kReplace{"--replace"};
+
+constexpr std::array kCommands = {
+    Command{"export", kNoOptions,
+            "  herd export HERDFILE [CSVFILE]            write a herd data file as a CSV file\n"
+            "                                            (to standard output without CSVFILE)\n",
+            "  herd export herd.txt herd.csv\n", RunExport},
+    Command{"import", kReplace,
+            "  herd import CSVFILE HERDFILE [--replace]  make a herd data file from a CSV file;\n"
+            "                                            --replace allows replacing HERDFILE\n",
+            "  herd import herd.csv herd.txt --replace\n", RunImport},
+};
+
+std::string Usage() {
+  std::string usage =
+      "Usage:\n"
+      "  herd                                      keep the herd register at the console\n";
+  for (const Command& command : kCommands) {
+    usage += command.usage;
+  }
+  usage +=
+      "  herd --help                               show this help\n"
+      "  herd --version                            show the version\n"
+      "\n"
+      "Examples:\n";
+  for (const Command& command : kCommands) {
+    usage += command.examples;
+  }
+  return usage;
+}
+
+int UsageMistake(std::ostream& err, std::string_view problem) {
+  err << "herd: " << problem << '\n' << Usage();
+  return kCommandMistyped;
+}
+
+const Command* FindCommand(std::string_view name) {
+  const auto* const found = std::ranges::find(kCommands, name, &Command::name);
+  return found == kCommands.end() ? nullptr : &*found;
+}
+
+bool TakesOption(const Command* command, std::string_view argument) {
+  return command != nullptr &&
+         std::ranges::find(command->options, argument) != command->options.end();
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  const std::string_view name =
+      arguments.empty() ? std::string_view() : std::string_view(arguments.front());
+  const auto rest = arguments.subspan(arguments.empty() ? 0 : 1);
+  if ((name == "--help" || name == "--version") && rest.empty()) {
+    out << (name == "--help" ? Usage() : "herd " HERD_VERSION "\n");
+    return kCommandDone;
+  }
+  const Command* command = FindCommand(name);
+  CommandCall call{
+      {}, {}, out, err, [&err](std::string_view problem) { return UsageMistake(err, problem); }};
+  for (const std::string& argument : rest) {
+    if (TakesOption(command, argument)) {
+      call.options.insert(argument);
+    } else if (argument.starts_with("--")) {
+      return UsageMistake(err, "unknown option \"" + argument + "\"");
+    } else {
+      call.operands.push_back(argument);
+    }
+  }
+  if (command == nullptr) {
+    return UsageMistake(err, "unknown command \"" + std::string(name) + "\"");
+  }
+  return command->run(call);
+}
