@@ -83,17 +83,32 @@ std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
   return std::move(content.records);
 }
 
-bool WriteFileSafely(const fs::path& path, std::string_view content, std::ostream& err) {
-  SafeFileWrite write(path);
+bool RefuseExisting(const fs::path& path, Existing existing, std::ostream& err) {
+  if (existing == Existing::kReplace || !NameIsTaken(path)) {
+    return false;
+  }
+  err << path.string() << ": already exists; add --replace to replace it\n";
+  return true;
+}
+
+bool WriteFileSafely(const fs::path& path, std::string_view content, Existing existing,
+                     std::ostream& err) {
+  SafeFileWrite write(path, existing);
   if (!write.Opened()) {
     err << path.string() << ": cannot be written (is its folder there, and writable?)\n";
     return false;
   }
-  if (!write.Commit(content)) {
-    err << path.string() << ": could not be written; it is as it was\n";
-    return false;
+  switch (write.Commit(content)) {
+    case CommitResult::kWritten: return true;
+    case CommitResult::kNameTaken:
+      err << path.string() << ": already exists; add --replace to replace it\n";
+      return false;
+    case CommitResult::kNotWritten:
+    case CommitResult::kNotDurable:
+      err << path.string() << ": could not be written; it is as it was\n";
+      return false;
   }
-  return true;
+  return false;
 }
 
 bool RefuseSameFile(const fs::path& read, const fs::path& written, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/farm_animal.h"
+#include "storage/safe_file_write.h"
 
 // The files of the commands. Each function says on `err` what went wrong, naming the file, and
 // reports failure to its caller.
@@ -27,8 +28,13 @@ std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const std::filesystem::p
                                                         std::string_view notDone,
                                                         std::ostream& err);
 
+// True, once said, when a file of that name exists and may not be replaced (commands replace a
+// file only when told so with --replace). Checked before the work, so that nothing is done in
+// vain; the write itself refuses such a name again at its last step.
+bool RefuseExisting(const std::filesystem::path& path, Existing existing, std::ostream& err);
+
 // Puts `content` in the file's place through the same safe replace as a save.
-bool WriteFileSafely(const std::filesystem::path& path, std::string_view content,
+bool WriteFileSafely(const std::filesystem::path& path, std::string_view content, Existing existing,
                      std::ostream& err);
 
 // True, once said, when both names lead to the same file: a command never writes what it reads.

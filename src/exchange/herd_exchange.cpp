@@ -11,7 +11,6 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/import_report.h"
-#include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +53,7 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
     }
     return kCommandDone;
   }
-  if (!WriteFileSafely(*csvFile, csv.view(), err)) {
+  if (!WriteFileSafely(*csvFile, csv.view(), Existing::kReplace, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, *csvFile, records->size());
@@ -63,8 +62,8 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
 
 int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replace,
                   std::ostream& out, std::ostream& err) {
-  if (!replace && NameIsTaken(herdFile)) {
-    err << herdFile.string() << ": already exists; add --replace to replace it\n";
+  const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
+  if (RefuseExisting(herdFile, existing, err)) {
     return kCommandFailed;
   }
   if (RefuseSameFile(csvFile, herdFile, err)) {
@@ -81,7 +80,7 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
     err << "nothing was written to " << herdFile.string() << '\n';
     return kCommandFailed;
   }
-  if (!WriteFileSafely(herdFile, HerdFileText(result.records), err)) {
+  if (!WriteFileSafely(herdFile, HerdFileText(result.records), existing, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, herdFile, result.records.size());

@@ -47,7 +47,7 @@ bool ReadyToWrite(const SafeFileWrite& write) {
 
 // Puts the content in the file's place; 1, once it has said so, when that failed.
 int FinishWrite(SafeFileWrite& write, std::string_view content) {
-  if (!write.Commit(content)) {
+  if (write.Commit(content) != CommitResult::kWritten) {
     TheConsole().Out() << "unable to write file\n";
     return 1;
   }

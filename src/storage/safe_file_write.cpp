@@ -118,8 +118,8 @@ FileOperationsBinding::~FileOperationsBinding() {
   boundOperations = previous_;
 }
 
-SafeFileWrite::SafeFileWrite(const fs::path& target)
-    : operations_(TheFileOperations()), target_(FileBehindLink(target)) {
+SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing)
+    : operations_(TheFileOperations()), target_(FileBehindLink(target)), existing_(existing) {
   if (CanBeReplaced(target_)) {
     CreateTemporaryBeside();
   }
@@ -146,25 +146,32 @@ void SafeFileWrite::CreateTemporaryBeside() {
   }
 }
 
-bool SafeFileWrite::Commit(std::string_view content) {
+CommitResult SafeFileWrite::Commit(std::string_view content) {
   if (!Opened()) {
-    return false;
+    return CommitResult::kNotWritten;
   }
   return WriteAndReplace(content);
 }
 
-bool SafeFileWrite::WriteAndReplace(std::string_view content) {
+CommitResult SafeFileWrite::WriteAndReplace(std::string_view content) {
   // Without the sync, a power cut soon after the rename can leave the target empty.
   const bool written = operations_.Write(*file_, content) && operations_.Sync(*file_);
   const bool closed = operations_.Close(std::move(file_));
   if (!written || !closed) {
-    return false;
+    return CommitResult::kNotWritten;
   }
   std::error_code error;
   const bool targetExists = fs::exists(target_, error);
+  if (existing_ == Existing::kKeep && NameIsTaken(target_)) {
+    return CommitResult::kNameTaken;
+  }
   if (targetExists && !operations_.CopyPermissions(target_, temporary_)) {
-    return false;
+    return CommitResult::kNotWritten;
   }
   replaced_ = operations_.Rename(temporary_, target_);
-  return replaced_ && operations_.SyncFolder(FolderOf(target_));
+  if (!replaced_) {
+    return CommitResult::kNotWritten;
+  }
+  return operations_.SyncFolder(FolderOf(target_)) ? CommitResult::kWritten
+                                                   : CommitResult::kNotDurable;
 }

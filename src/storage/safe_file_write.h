@@ -56,6 +56,17 @@ class FileOperationsBinding {
   FileOperations* previous_;
 };
 
+// Whether a file that already has the target's name may be replaced.
+enum class Existing { kReplace, kKeep };
+
+// How a safe write ended.
+enum class CommitResult {
+  kWritten,     // the target holds the new content, on stable storage
+  kNotWritten,  // nothing was written: the target is as it was
+  kNameTaken,   // the name was taken and Existing::kKeep was asked for: nothing was written
+  kNotDurable,  // the target holds the new content, but it may not survive a power cut
+};
+
 // Replaces a file so that it never holds anything but its old content or the complete new one:
 // the new content goes to a fresh temporary file beside the target, which takes the target's
 // place only once it has been written in full and put on stable storage. The target is not
@@ -63,7 +74,8 @@ class FileOperationsBinding {
 class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.
-  explicit SafeFileWrite(const std::filesystem::path& target);
+  explicit SafeFileWrite(const std::filesystem::path& target,
+                         Existing existing = Existing::kReplace);
   SafeFileWrite(const SafeFileWrite&) = delete;
   SafeFileWrite& operator=(const SafeFileWrite&) = delete;
   SafeFileWrite(SafeFileWrite&&) = delete;
@@ -72,16 +84,16 @@ class SafeFileWrite {
   ~SafeFileWrite();
 
   [[nodiscard]] bool Opened() const { return file_ != nullptr; }
-  // Writes `content` and puts it in the target's place; false when any step failed, in which
-  // case the target is as it was (unless only the last step, making the rename durable, failed).
-  bool Commit(std::string_view content);
+  // Writes `content` and puts it in the target's place.
+  CommitResult Commit(std::string_view content);
 
  private:
   void CreateTemporaryBeside();
-  bool WriteAndReplace(std::string_view content);
+  CommitResult WriteAndReplace(std::string_view content);
 
   FileOperations& operations_;
   std::filesystem::path target_;
+  Existing existing_;
   std::filesystem::path temporary_;
   FileHandle file_;
   bool replaced_ = false;
