@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "storage/durable_storage.h"
 
 // Paths go to the wide-character calls, so that no name is narrowed on its way to the file system.
 
+// Opened without sharing the right to delete: while the writer holds the file, no one can remove
+// it, which is how RemoveIfAbandoned tells a live writer's file from a left one.
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
   // The C library's fopen here knows no exclusive mode, so the file is created at the lower level.
   int descriptor = -1;
@@ -22,10 +26,30 @@ FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
   return file;
 }
 
-bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  // Write-through: the call returns only once the new name is on the device.
-  return MoveFileExW(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool RemoveIfAbandoned(const std::filesystem::path& path) {
+  return DeleteFileW(path.c_str()) != 0;  // refused while a writer holds the file open
+}
+
+MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
+                         Existing existing) {
+  // Write-through: the call returns only once the new name is on the device. Without
+  // MOVEFILE_REPLACE_EXISTING the move itself fails on a name in use.
+  const DWORD flags =
+      MOVEFILE_WRITE_THROUGH | (existing == Existing::kReplace ? MOVEFILE_REPLACE_EXISTING : 0U);
+  if (MoveFileExW(from.c_str(), to.c_str(), flags) != 0) {
+    return MoveResult::kMoved;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::kNameTaken
+                                                                     : MoveResult::kFailed;
+}
+
+FileHandle OpenFileForReading(const std::filesystem::path& path) {
+  return FileHandle(_wfopen(path.c_str(), L"rb"));
+}
+
+unsigned long CurrentProcessId() {
+  return GetCurrentProcessId();
 }
 
 bool SyncFileToDevice(std::FILE& file) {

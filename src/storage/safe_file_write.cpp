@@ -1,6 +1,8 @@
 #include "storage/safe_file_write.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -11,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Temporary names tried beside a target before giving up; a name is taken only by a file left
-// behind by a run that was killed in the middle of a write.
+// Temporary names tried beside a target before giving up. The first is this process's own; the
+// others only serve when a file of that name could not be cleared away.
 constexpr int kTemporaryNameTries = 100;
 
 FileOperations* boundOperations = nullptr;
@@ -37,15 +39,37 @@ bool CanBeReplaced(const fs::path& target) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
+// ".NAME.PROCESS.tmp", then ".NAME.PROCESS-ATTEMPT.tmp".
 fs::path TemporaryName(const fs::path& target, int attempt) {
   // Built as a path, so that a name is never converted between narrow and wide characters.
   fs::path name(".");
   name += target.filename();
+  name += "." + std::to_string(CurrentProcessId());
   if (attempt > 0) {
-    name += "." + std::to_string(attempt);
+    name += "-" + std::to_string(attempt);
   }
   name += ".tmp";
   return target.parent_path() / name;
+}
+
+// A temporary file of a write beside `target`: ".NAME.tmp" or ".NAME.N.tmp" (as earlier versions
+// named them) or ".NAME.PROCESS[-ATTEMPT].tmp".
+bool IsTemporaryOf(const fs::path& target, const fs::path& candidate) {
+  const fs::path::string_type prefix =
+      fs::path(".").native() + target.filename().native() + fs::path(".").native();
+  const fs::path::string_type suffix = fs::path("tmp").native();
+  const fs::path::string_type name = candidate.filename().native();
+  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
+    return false;
+  }
+  const auto middle = std::basic_string_view<fs::path::value_type>(name).substr(
+      prefix.size(), name.size() - prefix.size() - suffix.size());
+  // Empty, or digits and dashes ending in the dot before "tmp".
+  return middle.empty() || (middle.size() > 1 && middle.back() == '.' &&
+                            std::ranges::all_of(middle.substr(0, middle.size() - 1), [](auto c) {
+                              return (c >= '0' && c <= '9') || c == '-';
+                            }));
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -88,8 +112,8 @@ bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
-bool FileOperations::Rename(const fs::path& from, const fs::path& to) {
-  return MoveIntoPlace(from, to);
+MoveResult FileOperations::Move(const fs::path& from, const fs::path& to, Existing existing) {
+  return MoveIntoPlace(from, to, existing);
 }
 
 bool FileOperations::SyncFolder(const fs::path& folder) {
@@ -121,6 +145,7 @@ FileOperationsBinding::~FileOperationsBinding() {
 SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing)
     : operations_(TheFileOperations()), target_(FileBehindLink(target)), existing_(existing) {
   if (CanBeReplaced(target_)) {
+    ClearAbandonedTemporaries();
     CreateTemporaryBeside();
   }
 }
@@ -129,6 +154,17 @@ SafeFileWrite::~SafeFileWrite() {
   file_.reset();
   if (!temporary_.empty() && !replaced_) {
     operations_.Remove(temporary_);
+  }
+}
+
+// Temporary files that killed runs left beside the target would otherwise pile up for ever.
+void SafeFileWrite::ClearAbandonedTemporaries() const {
+  std::error_code error;
+  for (fs::directory_iterator entry(FolderOf(target_), error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsTemporaryOf(target_, entry->path())) {
+      RemoveIfAbandoned(entry->path());
+    }
   }
 }
 
@@ -161,16 +197,14 @@ CommitResult SafeFileWrite::WriteAndReplace(std::string_view content) {
     return CommitResult::kNotWritten;
   }
   std::error_code error;
-  const bool targetExists = fs::exists(target_, error);
-  if (existing_ == Existing::kKeep && NameIsTaken(target_)) {
-    return CommitResult::kNameTaken;
-  }
+  const bool targetExists = existing_ == Existing::kReplace && fs::exists(target_, error);
   if (targetExists && !operations_.CopyPermissions(target_, temporary_)) {
     return CommitResult::kNotWritten;
   }
-  replaced_ = operations_.Rename(temporary_, target_);
+  const MoveResult moved = operations_.Move(temporary_, target_, existing_);
+  replaced_ = moved == MoveResult::kMoved;
   if (!replaced_) {
-    return CommitResult::kNotWritten;
+    return moved == MoveResult::kNameTaken ? CommitResult::kNameTaken : CommitResult::kNotWritten;
   }
   return operations_.SyncFolder(FolderOf(target_)) ? CommitResult::kWritten
                                                    : CommitResult::kNotDurable;

@@ -5,6 +5,12 @@
 #include <memory>
 #include <string_view>
 
+// Whether a file that already has the target's name may be replaced.
+enum class Existing { kReplace, kKeep };
+
+// How a move into place ended.
+enum class MoveResult { kMoved, kNameTaken, kFailed };
+
 // Closes a file that a FileHandle owned; true when the close found no error.
 bool CloseFile(std::FILE* file);
 
@@ -32,8 +38,10 @@ class FileOperations {
   // Flushes and closes; true only when everything written has reached the file.
   virtual bool Close(FileHandle file);
   virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
-  // Puts `from` in the place of `to` in one step.
-  virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Puts `from` in the place of `to` in one step; with Existing::kKeep that step fails when the
+  // name `to` is in use (kNameTaken).
+  virtual MoveResult Move(const std::filesystem::path& from, const std::filesystem::path& to,
+                          Existing existing);
   // Puts the folder's names (a rename in it) on stable storage.
   virtual bool SyncFolder(const std::filesystem::path& folder);
   virtual void Remove(const std::filesystem::path& path);
@@ -56,9 +64,6 @@ class FileOperationsBinding {
   FileOperations* previous_;
 };
 
-// Whether a file that already has the target's name may be replaced.
-enum class Existing { kReplace, kKeep };
-
 // How a safe write ended.
 enum class CommitResult {
   kWritten,     // the target holds the new content, on stable storage
@@ -71,6 +76,8 @@ enum class CommitResult {
 // the new content goes to a fresh temporary file beside the target, which takes the target's
 // place only once it has been written in full and put on stable storage. The target is not
 // touched before that, and once the write has been reported finished it survives a power cut.
+// The temporary file's name holds the process number, so no two live writers share one; one left
+// behind by a run that was killed is removed by the next write beside the same target.
 class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.
@@ -88,6 +95,7 @@ class SafeFileWrite {
   CommitResult Commit(std::string_view content);
 
  private:
+  void ClearAbandonedTemporaries() const;
   void CreateTemporaryBeside();
   CommitResult WriteAndReplace(std::string_view content);
 

@@ -89,8 +89,9 @@ class FailingFileOperations : public FileOperations {
   bool CopyPermissions(const fs::path& from, const fs::path& to) override {
     return step_ != FailingStep::kPermissions && FileOperations::CopyPermissions(from, to);
   }
-  bool Rename(const fs::path& from, const fs::path& to) override {
-    return step_ != FailingStep::kRename && FileOperations::Rename(from, to);
+  MoveResult Move(const fs::path& from, const fs::path& to, Existing existing) override {
+    return step_ == FailingStep::kRename ? MoveResult::kFailed
+                                         : FileOperations::Move(from, to, existing);
   }
   bool SyncFolder(const fs::path& folder) override {
     return step_ != FailingStep::kSyncFolder && FileOperations::SyncFolder(folder);
@@ -234,14 +235,47 @@ TEST(SafeWrite, KeepsThePermissionsOfTheReplacedFile) {
   EXPECT_TRUE(ReadFile("herd.txt").starts_with("3\n000000000001\n"));
 }
 
-// A temporary file left behind by a run that was killed is neither used nor removed.
-TEST(SafeWrite, LeavesATemporaryFileOfAnEarlierRunAlone) {
+// Temporary files that killed runs left beside the target, however many, are cleared away and
+// never stand in the way; other files of similar names are left alone.
+TEST(SafeWrite, ClearsTemporaryFilesThatKilledRunsLeft) {
   const ScratchFolder folder;
   WriteFile(".herd.txt.tmp", "left behind\n");
+  for (int run = 0; run < 150; ++run) {
+    WriteFile(".herd.txt." + std::to_string(run) + ".tmp", "left behind\n");
+    WriteFile(".herd.txt." + std::to_string(run) + "-1.tmp", "left behind\n");
+  }
+  WriteFile(".herd.txt.mine.tmp", "a file of the user's\n");
+  WriteFile(".other.txt.1.tmp", "another target's\n");
   EXPECT_EQ(SampleRegister().Save("herd.txt").result, 0);
   EXPECT_TRUE(ReadFile("herd.txt").starts_with("3\n000000000001\n"));
-  EXPECT_EQ(ReadFile(".herd.txt.tmp"), "left behind\n");
-  EXPECT_EQ(FolderListing(), (std::vector<std::string>{".herd.txt.tmp", "herd.txt"}));
+  EXPECT_EQ(FolderListing(),
+            (std::vector<std::string>{".herd.txt.mine.tmp", ".other.txt.1.tmp", "herd.txt"}));
+}
+
+// A write in progress keeps its temporary file; a second one beside it takes another name.
+TEST(SafeWrite, LeavesTheTemporaryFileOfALiveWriteAlone) {
+  const ScratchFolder folder;
+  SafeFileWrite first("herd.txt");
+  SafeFileWrite second("herd.txt");
+  ASSERT_TRUE(first.Opened());
+  ASSERT_TRUE(second.Opened());
+  EXPECT_EQ(second.Commit("second\n"), CommitResult::kWritten);
+  EXPECT_EQ(first.Commit("first\n"), CommitResult::kWritten);
+  EXPECT_EQ(ReadFile("herd.txt"), "first\n");
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
+}
+
+// Told to keep an existing file, the write's last step refuses a name that appeared meanwhile.
+TEST(SafeWrite, KeepsAFileThatAppearedDuringTheWrite) {
+  const ScratchFolder folder;
+  {
+    SafeFileWrite write("herd.txt", Existing::kKeep);
+    ASSERT_TRUE(write.Opened());
+    WriteFile("herd.txt", kPrevious);
+    EXPECT_EQ(write.Commit("new\n"), CommitResult::kNameTaken);
+  }
+  EXPECT_EQ(ReadFile("herd.txt"), kPrevious);
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
 }
 
 TEST(SafeWrite, WritesThroughALinkAndKeepsTheLink) {
