@@ -1,12 +1,10 @@
 #include "command/command_files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
+#include "text/safe_text.h"
 
 namespace fs = std::filesystem;
 
@@ -29,55 +28,52 @@ std::string_view WhyNotRead(HerdFileVerdict verdict) {
   return "is not a valid herd data file";
 }
 
-}  // namespace
+std::string Mebibytes(std::size_t bytes) {
+  return std::to_string(bytes >> 20U) + " MiB";
+}
 
-bool OpenForReading(const fs::path& path, std::ifstream& file, std::ostream& err) {
-  switch (OpenRegularFile(path, file)) {
-    case OpenProblem::kNone: return true;
-    case OpenProblem::kNotFound: err << path.string() << ": no such file\n"; break;
-    case OpenProblem::kNotRegularFile: err << path.string() << ": is not a regular file\n"; break;
-    case OpenProblem::kCannotOpen:
-      err << path.string() << ": cannot be opened for reading\n";
+// The text of a file of at most `largest` bytes; none, once said why (the file's own words for
+// "too large" are `tooLarge`).
+std::optional<std::string> ReadText(const fs::path& path, std::size_t largest,
+                                    std::string_view tooLarge, std::ostream& err) {
+  FileText read = ReadRegularFile(path, largest);
+  const std::string name = Shown(path);
+  switch (read.problem) {
+    case FileText::Problem::kNone: return std::move(read.text);
+    case FileText::Problem::kNotFound: err << name << ": no such file\n"; break;
+    case FileText::Problem::kNotRegularFile: err << name << ": is not a regular file\n"; break;
+    case FileText::Problem::kCannotOpen: err << name << ": cannot be opened for reading\n"; break;
+    case FileText::Problem::kTooLarge: err << name << ": " << tooLarge << '\n'; break;
+    case FileText::Problem::kReadError:
+      err << name << ": could not be read: " << read.error << '\n';
       break;
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string Shown(const fs::path& path) {
+  return SafeText(path.string());
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,
                                          std::ostream& err) {
-  std::ifstream file;
-  if (!OpenForReading(path, file, err)) {
-    return std::nullopt;
-  }
-  // Read in pieces up to one byte past the limit, so that no file, however large or however it
-  // grows while it is read, is ever held whole.
-  constexpr std::size_t kPiece = std::size_t{64} << 10U;
-  std::string text;
-  std::vector<char> piece(kPiece);
-  while (text.size() <= largest && file.read(piece.data(), std::ssize(piece)).gcount() > 0) {
-    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad()) {
-    err << path.string() << ": could not be read\n";
-    return std::nullopt;
-  }
-  if (text.size() > largest) {
-    err << path.string() << ": is too large, more than " << (largest >> 20U) << " MB\n";
-    return std::nullopt;
-  }
-  return text;
+  return ReadText(path, largest, "is too large, more than " + Mebibytes(largest), err);
 }
 
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
                                                         std::string_view notDone,
                                                         std::ostream& err) {
-  std::ifstream file;
-  if (!OpenForReading(path, file, err)) {
+  const std::string tooLarge = "is larger than a herd data file can be (more than " +
+                               Mebibytes(kLargestHerdFile) + "); " + std::string(notDone);
+  const std::optional<std::string> text = ReadText(path, kLargestHerdFile, tooLarge, err);
+  if (!text) {
     return std::nullopt;
   }
-  HerdFileContent content = ReadHerdFile(file, kHerdCapacity);
+  HerdFileContent content = ReadHerdFile(*text, kHerdCapacity);
   if (content.verdict != HerdFileVerdict::kRecords) {
-    err << path.string() << ": " << WhyNotRead(content.verdict) << "; " << notDone << '\n';
+    err << Shown(path) << ": " << WhyNotRead(content.verdict) << "; " << notDone << '\n';
     return std::nullopt;
   }
   return std::move(content.records);
@@ -87,26 +83,31 @@ bool RefuseExisting(const fs::path& path, Existing existing, std::ostream& err) 
   if (existing == Existing::kReplace || !NameIsTaken(path)) {
     return false;
   }
-  err << path.string() << ": already exists; add --replace to replace it\n";
+  err << Shown(path) << ": already exists; add --replace to replace it\n";
   return true;
 }
 
+// Each message says what is true of the file afterwards.
 bool WriteFileSafely(const fs::path& path, std::string_view content, Existing existing,
                      std::ostream& err) {
+  const std::string name = Shown(path);
   SafeFileWrite write(path, existing);
   if (!write.Opened()) {
-    err << path.string() << ": cannot be written (is its folder there, and writable?)\n";
+    err << name << ": cannot be written (is its folder there, and writable?)\n";
     return false;
   }
   switch (write.Commit(content)) {
     case CommitResult::kWritten: return true;
     case CommitResult::kNameTaken:
-      err << path.string() << ": already exists; add --replace to replace it\n";
-      return false;
+      err << name << ": already exists; add --replace to replace it\n";
+      break;
     case CommitResult::kNotWritten:
+      err << name << ": the write failed; nothing was written, " << name << " is as it was\n";
+      break;
     case CommitResult::kNotDurable:
-      err << path.string() << ": could not be written; it is as it was\n";
-      return false;
+      err << name << ": holds the new content, but it may not survive a power cut (its folder "
+          << "could not be flushed to the disk)\n";
+      break;
   }
   return false;
 }
@@ -115,11 +116,10 @@ bool RefuseSameFile(const fs::path& read, const fs::path& written, std::ostream&
   if (!SameFile(read, written)) {
     return false;
   }
-  err << written.string() << ": is the file being read; choose another name\n";
+  err << Shown(written) << ": is the file being read; choose another name\n";
   return true;
 }
 
 void ReportWritten(std::ostream& out, const fs::path& file, std::size_t animals) {
-  out << file.string() << ": " << animals << (animals == 1 ? " animal" : " animals")
-      << " written\n";
+  out << Shown(file) << ": " << animals << (animals == 1 ? " animal" : " animals") << " written\n";
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,15 +14,16 @@
 // The files of the commands. Each function says on `err` what went wrong, naming the file, and
 // reports failure to its caller.
 
-// Opens a regular file for reading (storage/file_access.h).
-bool OpenForReading(const std::filesystem::path& path, std::ifstream& file, std::ostream& err);
+// A file's name as a message may show it: outside text, made safe for a terminal (SafeText).
+std::string Shown(const std::filesystem::path& path);
 
 // The whole content of a regular file of at most `largest` bytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
                                          std::ostream& err);
 
-// The records of a herd data file, read as option 2 of the main menu reads it; none when the
-// file cannot be used, which has been said, followed by "; " and `notDone`.
+// The records of a herd data file, read as option 2 of the main menu reads it (a file above
+// kLargestHerdFile is refused unread); none when the file cannot be used, which has been said,
+// followed by "; " and `notDone`.
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const std::filesystem::path& path,
                                                         std::string_view notDone,
                                                         std::ostream& err);

@@ -74,10 +74,10 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
     return kCommandFailed;
   }
   const HerdImport result = ImportHerdCsv(*text);
-  ReportFindings(err, csvFile.string(), result.notices);
+  ReportFindings(err, Shown(csvFile), result.notices);
   if (!result.refusals.empty()) {
-    ReportFindings(err, csvFile.string(), result.refusals);
-    err << "nothing was written to " << herdFile.string() << '\n';
+    ReportFindings(err, Shown(csvFile), result.refusals);
+    err << "nothing was written to " << Shown(herdFile) << '\n';
     return kCommandFailed;
   }
   if (!WriteFileSafely(herdFile, HerdFileText(result.records), existing, err)) {

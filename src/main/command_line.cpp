@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <new>
 #include <ostream>
 #include <span>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "command/command_call.h"
 #include "exchange/herd_exchange.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -69,6 +72,22 @@ bool TakesOption(const Command* command, std::string_view argument) {
          std::ranges::find(command->options, argument) != command->options.end();
 }
 
+// Runs the command; whatever it could not handle itself (memory running out, say) ends it with one
+// message instead of an abort. Its files are then as they were: every write is a safe replace.
+int RunCaught(const Command& command, const CommandCall& call) {
+  const auto stopped = [&](std::string_view why) {
+    call.err << "herd " << command.name << ": stopped: " << why << '\n';
+    return kCommandFailed;
+  };
+  try {
+    return command.run(call);
+  } catch (const std::bad_alloc&) {
+    return stopped("not enough memory");
+  } catch (const std::exception& error) {
+    return stopped(SafeText(error.what()));
+  }
+}
+
 }  // namespace
 
 int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
@@ -86,13 +105,13 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     if (TakesOption(command, argument)) {
       call.options.insert(argument);
     } else if (argument.starts_with("--")) {
-      return UsageMistake(err, "unknown option \"" + argument + "\"");
+      return UsageMistake(err, "unknown option \"" + SafeText(argument) + "\"");
     } else {
       call.operands.push_back(argument);
     }
   }
   if (command == nullptr) {
-    return UsageMistake(err, "unknown command \"" + std::string(name) + "\"");
+    return UsageMistake(err, "unknown command \"" + SafeText(name) + "\"");
   }
-  return command->run(call);
+  return RunCaught(*command, call);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -109,14 +108,16 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   if (!name) {
     return 1;
   }
-  std::ifstream file;
-  // The reader itself takes a carriage return before a line feed as part of the line end.
-  if (OpenRegularFile(*name, file) != OpenProblem::kNone) {
+  // A file that is there but cannot be read through (a device error) is one that cannot be
+  // opened for reading; one too large to be a herd data file is not read at all.
+  const FileText read = ReadRegularFile(*name, kLargestHerdFile);
+  if (read.problem != FileText::Problem::kNone && read.problem != FileText::Problem::kTooLarge) {
     TheConsole().Out() << "problem opening file for reading\n";
     return 1;
   }
-  HerdFileContent content = ReadHerdFile(file, Size);
-  file.close();
+  const HerdFileContent content = read.problem == FileText::Problem::kTooLarge
+                                      ? HerdFileContent{HerdFileVerdict::kNotValid, {}}
+                                      : ReadHerdFile(read.text, Size);
   if (content.verdict == HerdFileVerdict::kRecords) {
     ReplaceMembers(content.records, CountFilled);
   } else {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -25,6 +26,11 @@ struct HerdFileContent {
   std::vector<FarmAnimal> records;
 };
 
+// The largest herd data file that is read: many times what 1000 records of any sensible size
+// take. A larger file is not a herd data file and is refused without being read.
+inline constexpr std::size_t kLargestHerdFile = std::size_t{64} << 20U;
+
 // Reads a whole herd data file for a register of `slots` slots. Records are returned only when
 // every one of them is complete, so that a caller never has to undo half a load.
 HerdFileContent ReadHerdFile(std::istream& in, int slots);
+HerdFileContent ReadHerdFile(std::string_view text, int slots);
