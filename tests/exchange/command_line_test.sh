@@ -214,6 +214,104 @@ check_typed_round_trip() {
   [ $? -eq 0 ] || fail "the typed herd was refused: $(cd "$folder" && "${herd[@]}" import back.csv x.txt 2>&1 | head -n 3)"
 }
 
+# no_controls FILE WHAT: FILE is UTF-8 holding no character that steers a terminal (C0 controls
+# other than the line feed, DEL, C1 controls, bidirectional overrides).
+no_controls() {
+  python3 - "$1" <<'PYTHON' || fail "$2: stderr holds a control character: $(od -c "$1" | head -n 3)"
+import re, sys
+text = open(sys.argv[1], "rb").read().decode("utf-8")
+sys.exit(1 if re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f\u202a-\u202e\u2066-\u2069]", text) else 0)
+PYTHON
+}
+
+native() {
+  [ "${#herd[@]}" -eq 1 ]
+}
+
+# A file that cannot be read, names and arguments that would steer the terminal, a file too large
+# to read, a race of two imports onto one new name, and temporary files that killed runs left.
+check_faults() {
+  fresh_folder
+  local header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,Price per kg,Sold date,Weight out'
+  printf '%s\n000000000001,Ann,01/02/23,Angus,m,1,2,,,,\n' "$header" >"$folder/one.csv"
+  printf '%s\n000000000002,Bob,01/02/23,Angus,m,1,2,,,,\n' "$header" >"$folder/two.csv"
+
+  # /proc/self/mem is a regular file that every read fails on (Linux only).
+  if native; then
+    run 1 export /proc/self/mem out.csv
+    same_text "$work/err" "/proc/self/mem: could not be read: Input/output error" "read error, export"
+    run 1 import /proc/self/mem new.txt
+    same_text "$work/err" "/proc/self/mem: could not be read: Input/output error" "read error, import"
+  fi
+
+  local name
+  for name in $'a\e]0;retitled\a.txt' $'clear\e[2J.txt' $'csi\x9b2J.txt' $'csi\xc2\x9b2J.txt' \
+    $'tab\there.txt' $'\xe2\x80\xaetxt.exe'; do
+    run 1 export "$name" out.csv
+    no_controls "$work/err" "export of a name with controls"
+    run 1 import "$name" new.txt
+    no_controls "$work/err" "import of a name with controls"
+  done
+  run 2 $'\e[2Jexport'
+  no_controls "$work/err" "unknown command with controls"
+  run 2 export herd.txt $'--\e]0;x\a'
+  no_controls "$work/err" "unknown option with controls"
+
+  truncate -s $((64 * 1024 * 1024 + 1)) "$folder/huge.txt"
+  run 1 export huge.txt out.csv
+  same_text "$work/err" \
+    "huge.txt: is larger than a herd data file can be (more than 64 MiB); nothing was exported" \
+    "herd data file above 64 MiB"
+  truncate -s $((8 * 1024 * 1024 + 1)) "$folder/huge.csv"
+  run 1 import huge.csv new.txt
+  same_text "$work/err" "huge.csv: is too large, more than 8 MiB" "CSV file above 8 MiB"
+  rm -f "$folder/huge.txt" "$folder/huge.csv"
+
+  # Two imports onto one new name at the same moment: one writes it, the other says it exists.
+  local round rounds=20 status1 status2
+  native || rounds=4
+  for round in $(seq 1 "$rounds"); do
+    rm -f "$folder/race.txt"
+    (cd "$folder" && "${herd[@]}" import one.csv race.txt >"$work/out1" 2>"$work/err1"; echo $? >"$work/status1") &
+    (cd "$folder" && "${herd[@]}" import two.csv race.txt >"$work/out2" 2>"$work/err2"; echo $? >"$work/status2") &
+    wait
+    status1=$(cat "$work/status1") status2=$(cat "$work/status2")
+    if [ "$status1$status2" = 01 ]; then
+      same_text "$work/err2" "race.txt: already exists; add --replace to replace it" "race, round $round"
+      grep -qx 000000000001 "$folder/race.txt" || fail "race, round $round: the winner's file was replaced"
+    elif [ "$status1$status2" = 10 ]; then
+      same_text "$work/err1" "race.txt: already exists; add --replace to replace it" "race, round $round"
+      grep -qx 000000000002 "$folder/race.txt" || fail "race, round $round: the winner's file was replaced"
+    else
+      fail "race, round $round: the two imports exited with $status1 and $status2"
+    fi
+  done
+
+  # Temporary files that killed runs left beside the target are cleared and never in the way.
+  fresh_folder
+  printf '%s\n000000000001,Ann,01/02/23,Angus,m,1,2,,,,\n' "$header" >"$folder/one.csv"
+  : >"$folder/.herd.txt.tmp"
+  for round in $(seq 1 120); do
+    : >"$folder/.herd.txt.$round.tmp"
+    : >"$folder/.herd.txt.$round-1.tmp"
+  done
+  : >"$folder/.herd.txt.notes.tmp"
+  run 0 import one.csv herd.txt
+  only_files ".herd.txt.notes.tmp herd.txt one.csv " "temporary files left by killed runs"
+
+  # The folder cannot make the new name durable (an error injected at the folder's sync, where
+  # strace can inject): the file holds the new content, and the message says so.
+  if native && command -v strace >/dev/null; then
+    printf 'old\n' >"$folder/herd.txt"
+    (cd "$folder" && strace -f -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=2 \
+      "${herd[@]}" import one.csv herd.txt --replace >"$work/out" 2>"$work/err")
+    same_text "$work/err" \
+      "herd.txt: holds the new content, but it may not survive a power cut (its folder could not be flushed to the disk)" \
+      "folder sync failed"
+    grep -qx 000000000001 "$folder/herd.txt" || fail "folder sync failed: herd.txt is not the new file"
+  fi
+}
+
 rm -rf "$work" && mkdir -p "$work"
 check_help_and_mistakes
 check_export
@@ -221,5 +319,6 @@ check_import_tables
 check_import_files
 check_round_trips
 check_typed_round_trip
+check_faults
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "file_test_support.h"
 #include "record_helpers.h"
+#include "storage/herd_file_text.h"
 
 namespace {
 
@@ -200,6 +203,7 @@ TEST(LoadFromFile, NameThatIsNoFileOrTooLongChangesNothing) {
   const std::vector<Case> cases = {
       {"absent.txt", kAskName + kCannotOpen},
       {"folder", kAskName + kCannotOpen},
+      {"/proc/self/mem", kAskName + kCannotOpen},  // there, but every read of it fails
       {"twenty__characters_x",
        kAskName + "That file name is too long, use at most 19 characters\n"},
   };
@@ -210,6 +214,26 @@ TEST(LoadFromFile, NameThatIsNoFileOrTooLongChangesNothing) {
     EXPECT_EQ(run.result, 1) << c.name;
     EXPECT_EQ(run.output, c.output) << c.name;
     EXPECT_TRUE(sample.State() == before) << c.name;
+  }
+}
+
+// A file up to 64 MiB is read (what follows the records is never looked at); a larger one is
+// refused without being read.
+TEST(LoadFromFile, FileAboveTheLargestHerdFileIsNotRead) {
+  const ScratchFolder folder;
+  for (const std::uintmax_t size : {kLargestHerdFile, kLargestHerdFile + 1}) {
+    SampleRegister sample;
+    WriteFile("herd.txt", kGoodFile);
+    std::filesystem::resize_file("herd.txt", size);
+    const RegisterState before = sample.State();
+    const OperationRun run = sample.Load("herd.txt");
+    if (size == kLargestHerdFile) {
+      EXPECT_EQ(run.output, kAskName + kVerified);
+      EXPECT_TRUE(sample.State() == Loaded(GoodFileRecords()));
+    } else {
+      EXPECT_EQ(run.output, kAskName + kNotValid + kVerified);
+      EXPECT_TRUE(sample.State() == before);
+    }
   }
 }
 

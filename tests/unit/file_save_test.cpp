@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "failing_file_operations.h"
 #include "file_test_support.h"
 #include "storage/safe_file_write.h"
 
@@ -62,44 +63,6 @@ TEST(SaveToFile, WritesTheFormatThatLoadsBack) {
   EXPECT_TRUE(reloaded.SlotAt(1) == second);
   EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
 }
-
-enum class FailingStep { kCreate, kWrite, kSync, kClose, kPermissions, kRename, kSyncFolder };
-
-// The real file operations, except that one step fails the way a full or broken device would.
-class FailingFileOperations : public FileOperations {
- public:
-  explicit FailingFileOperations(FailingStep step) : step_(step) {}
-
-  FileHandle CreateNew(const fs::path& path) override {
-    return step_ == FailingStep::kCreate ? nullptr : FileOperations::CreateNew(path);
-  }
-  bool Write(std::FILE& file, std::string_view bytes) override {
-    if (step_ == FailingStep::kWrite) {
-      FileOperations::Write(file, bytes.substr(0, bytes.size() / 2));
-      return false;
-    }
-    return FileOperations::Write(file, bytes);
-  }
-  bool Sync(std::FILE& file) override {
-    return step_ != FailingStep::kSync && FileOperations::Sync(file);
-  }
-  bool Close(FileHandle file) override {
-    return FileOperations::Close(std::move(file)) && step_ != FailingStep::kClose;
-  }
-  bool CopyPermissions(const fs::path& from, const fs::path& to) override {
-    return step_ != FailingStep::kPermissions && FileOperations::CopyPermissions(from, to);
-  }
-  MoveResult Move(const fs::path& from, const fs::path& to, Existing existing) override {
-    return step_ == FailingStep::kRename ? MoveResult::kFailed
-                                         : FileOperations::Move(from, to, existing);
-  }
-  bool SyncFolder(const fs::path& folder) override {
-    return step_ != FailingStep::kSyncFolder && FileOperations::SyncFolder(folder);
-  }
-
- private:
-  FailingStep step_;
-};
 
 // One of the two writing operations, with what it prints around asking for the name.
 struct WritingOperation {
