@@ -32,23 +32,19 @@ std::string Mebibytes(std::size_t bytes) {
   return std::to_string(bytes >> 20U) + " MiB";
 }
 
-// The text of a file of at most `largest` bytes; none, once said why (the file's own words for
-// "too large" are `tooLarge`).
-std::optional<std::string> ReadText(const fs::path& path, std::size_t largest,
-                                    std::string_view tooLarge, std::ostream& err) {
-  FileText read = ReadRegularFile(path, largest);
+// True when the file could be read; otherwise says why (the words for "too large" are given).
+bool SayWhyNotRead(const fs::path& path, ReadProblem problem, std::string_view error,
+                   std::string_view tooLarge, std::ostream& err) {
   const std::string name = Shown(path);
-  switch (read.problem) {
-    case FileText::Problem::kNone: return std::move(read.text);
-    case FileText::Problem::kNotFound: err << name << ": no such file\n"; break;
-    case FileText::Problem::kNotRegularFile: err << name << ": is not a regular file\n"; break;
-    case FileText::Problem::kCannotOpen: err << name << ": cannot be opened for reading\n"; break;
-    case FileText::Problem::kTooLarge: err << name << ": " << tooLarge << '\n'; break;
-    case FileText::Problem::kReadError:
-      err << name << ": could not be read: " << read.error << '\n';
-      break;
+  switch (problem) {
+    case ReadProblem::kNone: return true;
+    case ReadProblem::kNotFound: err << name << ": no such file\n"; break;
+    case ReadProblem::kNotRegularFile: err << name << ": is not a regular file\n"; break;
+    case ReadProblem::kCannotOpen: err << name << ": cannot be opened for reading\n"; break;
+    case ReadProblem::kTooLarge: err << name << ": " << tooLarge << '\n'; break;
+    case ReadProblem::kReadError: err << name << ": could not be read: " << error << '\n'; break;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -59,7 +55,12 @@ std::string Shown(const fs::path& path) {
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,
                                          std::ostream& err) {
-  return ReadText(path, largest, "is too large, more than " + Mebibytes(largest), err);
+  FileText read = ReadRegularFile(path, largest);
+  if (!SayWhyNotRead(path, read.problem, read.error,
+                     "is too large, more than " + Mebibytes(largest), err)) {
+    return std::nullopt;
+  }
+  return std::move(read.text);
 }
 
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
@@ -67,11 +68,11 @@ std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
                                                         std::ostream& err) {
   const std::string tooLarge = "is larger than a herd data file can be (more than " +
                                Mebibytes(kLargestHerdFile) + "); " + std::string(notDone);
-  const std::optional<std::string> text = ReadText(path, kLargestHerdFile, tooLarge, err);
-  if (!text) {
+  FileReading file(path, kLargestHerdFile);
+  HerdFileContent content = ReadHerdFile(file.Stream(), kHerdCapacity);
+  if (!SayWhyNotRead(path, file.Problem(), file.Error(), tooLarge, err)) {
     return std::nullopt;
   }
-  HerdFileContent content = ReadHerdFile(*text, kHerdCapacity);
   if (content.verdict != HerdFileVerdict::kRecords) {
     err << Shown(path) << ": " << WhyNotRead(content.verdict) << "; " << notDone << '\n';
     return std::nullopt;

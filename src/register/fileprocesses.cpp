@@ -110,14 +110,14 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   }
   // A file that is there but cannot be read through (a device error) is one that cannot be
   // opened for reading; one too large to be a herd data file is not read at all.
-  const FileText read = ReadRegularFile(*name, kLargestHerdFile);
-  if (read.problem != FileText::Problem::kNone && read.problem != FileText::Problem::kTooLarge) {
+  FileReading file(*name, kLargestHerdFile);
+  HerdFileContent content = ReadHerdFile(file.Stream(), Size);
+  if (file.Problem() == ReadProblem::kTooLarge) {
+    content = {HerdFileVerdict::kNotValid, {}};
+  } else if (file.Problem() != ReadProblem::kNone) {
     TheConsole().Out() << "problem opening file for reading\n";
     return 1;
   }
-  const HerdFileContent content = read.problem == FileText::Problem::kTooLarge
-                                      ? HerdFileContent{HerdFileVerdict::kNotValid, {}}
-                                      : ReadHerdFile(read.text, Size);
   if (content.verdict == HerdFileVerdict::kRecords) {
     ReplaceMembers(content.records, CountFilled);
   } else {

@@ -9,13 +9,8 @@
 // binary mode, so that what is written reaches the file byte for byte, and names go to the system
 // as they are (wide on Windows), never narrowed on the way.
 
-// Creates the file for writing only when nothing of that name exists yet; null otherwise. While
-// the handle is open, the file is marked as in use, so that RemoveIfAbandoned leaves it alone.
+// Creates the file for writing only when nothing of that name exists yet; null otherwise.
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path);
-
-// Removes a file that a writer created and then left (its run was killed); a file that a live
-// writer still holds is left alone. True when the file was removed.
-bool RemoveIfAbandoned(const std::filesystem::path& path);
 
 // Puts `from` in the place of `to` in one step. With Existing::kKeep the step itself fails when
 // something has the name `to`, however late it appeared: a name is never taken over on a guess.
@@ -27,6 +22,10 @@ FileHandle OpenFileForReading(const std::filesystem::path& path);
 
 // The number of this process, which no other running process shares.
 unsigned long CurrentProcessId();
+
+// True when a process of that number is running (a number may be used again once its process
+// has ended).
+bool ProcessIsRunning(unsigned long id);
 
 // Asks the operating system to put data on stable storage, so that a save that has been
 // reported finished survives a power cut. Each returns false when the device reported an error.

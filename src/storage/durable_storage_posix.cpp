@@ -1,9 +1,8 @@
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "storage/durable_storage.h"
@@ -25,53 +24,15 @@ class Descriptor {
   }
 
   [[nodiscard]] int Get() const { return fd_; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
 };
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask, as any new file is
-
-bool SameFileAs(const struct stat& held, const char* path) {
-  struct stat named {};
-  return lstat(path, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-}
-
 }  // namespace
 
-// The writer holds an exclusive lock on its file for as long as it is open: a lock that the
-// system drops with the process, however the process ends.
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes the mode as a variadic argument
-  Descriptor descriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
-  if (descriptor.Get() < 0 || flock(descriptor.Get(), LOCK_EX | LOCK_NB) != 0) {
-    if (descriptor.Get() >= 0) {
-      unlink(path.c_str());
-    }
-    return nullptr;
-  }
-  FileHandle file(fdopen(descriptor.Get(), "wb"));
-  if (file != nullptr) {
-    descriptor.Release();
-  }
-  return file;
-}
-
-bool RemoveIfAbandoned(const std::filesystem::path& path) {
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open is the one way to lock by name
-  const Descriptor descriptor(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat held {};
-  if (descriptor.Get() < 0 || fstat(descriptor.Get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-      flock(descriptor.Get(), LOCK_EX | LOCK_NB) != 0) {
-    return false;
-  }
-  // Only the very file that was found unlocked, not one that has taken its name meanwhile.
-  return SameFileAs(held, path.c_str()) && unlink(path.c_str()) == 0;
+  return FileHandle(std::fopen(path.c_str(), "wx"));
 }
 
 MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -102,6 +63,15 @@ FileHandle OpenFileForReading(const std::filesystem::path& path) {
 
 unsigned long CurrentProcessId() {
   return static_cast<unsigned long>(getpid());
+}
+
+bool ProcessIsRunning(unsigned long id) {
+  const auto process = static_cast<pid_t>(id);
+  if (process <= 0 || static_cast<unsigned long>(process) != id) {
+    return false;
+  }
+  // Permission to signal it is not needed to learn that it is there.
+  return kill(process, 0) == 0 || errno == EPERM;
 }
 
 bool SyncFileToDevice(std::FILE& file) {

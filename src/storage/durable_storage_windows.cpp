@@ -10,8 +10,6 @@
 
 // Paths go to the wide-character calls, so that no name is narrowed on its way to the file system.
 
-// Opened without sharing the right to delete: while the writer holds the file, no one can remove
-// it, which is how RemoveIfAbandoned tells a live writer's file from a left one.
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
   // The C library's fopen here knows no exclusive mode, so the file is created at the lower level.
   int descriptor = -1;
@@ -24,10 +22,6 @@ FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
     _close(descriptor);
   }
   return file;
-}
-
-bool RemoveIfAbandoned(const std::filesystem::path& path) {
-  return DeleteFileW(path.c_str()) != 0;  // refused while a writer holds the file open
 }
 
 MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -50,6 +44,17 @@ FileHandle OpenFileForReading(const std::filesystem::path& path) {
 
 unsigned long CurrentProcessId() {
   return GetCurrentProcessId();
+}
+
+bool ProcessIsRunning(unsigned long id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) {
+    return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to look at
+  }
+  DWORD exitCode = 0;
+  const bool running = GetExitCodeProcess(process, &exitCode) != 0 && exitCode == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
 }
 
 bool SyncFileToDevice(std::FILE& file) {

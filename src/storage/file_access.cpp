@@ -1,48 +1,81 @@
 #include "storage/file_access.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "storage/durable_storage.h"
 
 namespace fs = std::filesystem;
 
-FileText ReadRegularFile(const fs::path& path, std::size_t largest) {
-  using Problem = FileText::Problem;
+FileReading::FileReading(const fs::path& path, std::size_t largest) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) {
-    return {Problem::kNotFound, {}, {}};
-  }
-  if (status.type() != fs::file_type::regular) {
-    return {Problem::kNotRegularFile, {}, {}};
-  }
   const std::uintmax_t size = fs::file_size(path, error);
-  if (!error && size > largest) {
-    return {Problem::kTooLarge, {}, {}};
+  if (status.type() == fs::file_type::not_found) {
+    opening_ = ReadProblem::kNotFound;
+  } else if (status.type() != fs::file_type::regular) {
+    opening_ = ReadProblem::kNotRegularFile;
+  } else if (!error && size > largest) {
+    opening_ = ReadProblem::kTooLarge;
+  } else {
+    buffer_.file = OpenFileForReading(path);
+    buffer_.left = largest + 1;
+    opening_ = buffer_.file == nullptr ? ReadProblem::kCannotOpen : ReadProblem::kNone;
   }
-  const FileHandle file = OpenFileForReading(path);
-  if (file == nullptr) {
-    return {Problem::kCannotOpen, {}, {}};
+  if (opening_ != ReadProblem::kNone) {
+    stream_.setstate(std::ios::badbit);
   }
-  FileText read;
-  read.text.resize(error ? 0 : static_cast<std::size_t>(size));
-  read.text.resize(std::fread(read.text.data(), 1, read.text.size(), file.get()));
-  // Whatever the file gained since its size was taken, up to one byte past the limit.
-  std::array<char, std::size_t{4} << 10U> piece{};
-  while (read.text.size() <= largest && std::feof(file.get()) == 0 &&
-         std::ferror(file.get()) == 0) {
-    read.text.append(piece.data(), std::fread(piece.data(), 1, piece.size(), file.get()));
+}
+
+ReadProblem FileReading::Problem() const {
+  if (opening_ != ReadProblem::kNone) {
+    return opening_;
   }
+  if (buffer_.readError) {
+    return ReadProblem::kReadError;
+  }
+  return buffer_.tooLarge ? ReadProblem::kTooLarge : ReadProblem::kNone;
+}
+
+FileReading::Buffer::int_type FileReading::Buffer::underflow() {
+  if (file == nullptr || readError || tooLarge) {
+    return traits_type::eof();
+  }
+  const std::size_t got = std::fread(bytes.data(), 1, std::min(bytes.size(), left), file.get());
   if (std::ferror(file.get()) != 0) {
-    return {Problem::kReadError, {}, std::generic_category().message(errno)};
+    readError = true;
+    error = std::generic_category().message(errno);
+    return traits_type::eof();
   }
-  if (read.text.size() > largest) {
-    return {Problem::kTooLarge, {}, {}};
+  left -= got;
+  if (left == 0) {
+    tooLarge = true;  // the byte past the limit was there
+    return traits_type::eof();
+  }
+  if (got == 0) {
+    return traits_type::eof();
+  }
+  setg(bytes.data(), bytes.data(), std::next(bytes.data(), static_cast<std::ptrdiff_t>(got)));
+  return traits_type::to_int_type(bytes.front());
+}
+
+FileText ReadRegularFile(const fs::path& path, std::size_t largest) {
+  FileReading reading(path, largest);
+  FileText read;
+  if (reading.Problem() == ReadProblem::kNone) {
+    read.text.assign(std::istreambuf_iterator<char>(reading.Stream()),
+                     std::istreambuf_iterator<char>());
+  }
+  read.problem = reading.Problem();
+  read.error = reading.Error();
+  if (read.problem != ReadProblem::kNone) {
+    read.text.clear();
   }
   return read;
 }

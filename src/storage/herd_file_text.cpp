@@ -1,7 +1,6 @@
 #include "storage/herd_file_text.h"
 
 #include <istream>
-#include <iterator>
 #include <limits>
 #include <ostream>
 #include <streambuf>
@@ -103,16 +102,6 @@ class HerdFileReader {
   bool good_ = true;
 };
 
-// Reads a text in memory as a stream, without a copy.
-class TextBuffer : public std::streambuf {
- public:
-  explicit TextBuffer(std::string_view text) {
-    // The stream only reads; the buffer's interface just has no const form.
-    char* begin = const_cast<char*>(text.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    setg(begin, begin, std::next(begin, std::ssize(text)));
-  }
-};
-
 HerdFileContent Verdict(HerdFileVerdict verdict) {
   return HerdFileContent{verdict, {}};
 }
@@ -194,12 +183,6 @@ std::string HerdFileText(MemberView members) {
     AppendRecord(text, member);
   }
   return text;
-}
-
-HerdFileContent ReadHerdFile(std::string_view text, int slots) {
-  TextBuffer buffer(text);
-  std::istream in(&buffer);
-  return ReadHerdFile(in, slots);
 }
 
 HerdFileContent ReadHerdFile(std::istream& in, int slots) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -33,4 +32,3 @@ inline constexpr std::size_t kLargestHerdFile = std::size_t{64} << 20U;
 // Reads a whole herd data file for a register of `slots` slots. Records are returned only when
 // every one of them is complete, so that a caller never has to undo half a load.
 HerdFileContent ReadHerdFile(std::istream& in, int slots);
-HerdFileContent ReadHerdFile(std::string_view text, int slots);

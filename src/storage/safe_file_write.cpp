@@ -17,6 +17,9 @@ namespace {
 // others only serve when a file of that name could not be cleared away.
 constexpr int kTemporaryNameTries = 100;
 
+// Larger than any process number of any system; a longer number is not one.
+constexpr unsigned long kLargestProcessId = 0xFFFFFFFFUL;
+
 FileOperations* boundOperations = nullptr;
 
 // A link is followed, so that the file it points to is the one replaced and the link stays.
@@ -52,9 +55,11 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
   return target.parent_path() / name;
 }
 
-// A temporary file of a write beside `target`: ".NAME.tmp" or ".NAME.N.tmp" (as earlier versions
-// named them) or ".NAME.PROCESS[-ATTEMPT].tmp".
-bool IsTemporaryOf(const fs::path& target, const fs::path& candidate) {
+// True when `candidate` is a temporary file of a write beside `target` whose writer has ended:
+// ".NAME.tmp" (as earlier versions named it), or ".NAME.PROCESS.tmp" or ".NAME.PROCESS-N.tmp" of
+// a process that is no longer running. A write takes the name from its start until its file has
+// taken the target's place, so a running writer's file is never taken for a left one.
+bool IsAbandonedTemporaryOf(const fs::path& target, const fs::path& candidate) {
   const fs::path::string_type prefix =
       fs::path(".").native() + target.filename().native() + fs::path(".").native();
   const fs::path::string_type suffix = fs::path("tmp").native();
@@ -63,13 +68,26 @@ bool IsTemporaryOf(const fs::path& target, const fs::path& candidate) {
       !name.ends_with(suffix)) {
     return false;
   }
-  const auto middle = std::basic_string_view<fs::path::value_type>(name).substr(
+  auto middle = std::basic_string_view<fs::path::value_type>(name).substr(
       prefix.size(), name.size() - prefix.size() - suffix.size());
-  // Empty, or digits and dashes ending in the dot before "tmp".
-  return middle.empty() || (middle.size() > 1 && middle.back() == '.' &&
-                            std::ranges::all_of(middle.substr(0, middle.size() - 1), [](auto c) {
-                              return (c >= '0' && c <= '9') || c == '-';
-                            }));
+  if (middle.empty()) {
+    return true;
+  }
+  unsigned long process = 0;
+  for (; !middle.empty() && middle.front() >= '0' && middle.front() <= '9';
+       middle.remove_prefix(1)) {
+    process = (process * 10) + static_cast<unsigned long>(middle.front() - '0');
+    if (process > kLargestProcessId) {
+      return false;
+    }
+  }
+  if (middle.starts_with('-')) {
+    middle.remove_prefix(1);
+    while (!middle.empty() && middle.front() >= '0' && middle.front() <= '9') {
+      middle.remove_prefix(1);
+    }
+  }
+  return middle.size() == 1 && middle.front() == '.' && !ProcessIsRunning(process);
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -162,8 +180,8 @@ void SafeFileWrite::ClearAbandonedTemporaries() const {
   std::error_code error;
   for (fs::directory_iterator entry(FolderOf(target_), error), end; !error && entry != end;
        entry.increment(error)) {
-    if (IsTemporaryOf(target_, entry->path())) {
-      RemoveIfAbandoned(entry->path());
+    if (IsAbandonedTemporaryOf(target_, entry->path())) {
+      operations_.Remove(entry->path());
     }
   }
 }

@@ -76,8 +76,8 @@ enum class CommitResult {
 // the new content goes to a fresh temporary file beside the target, which takes the target's
 // place only once it has been written in full and put on stable storage. The target is not
 // touched before that, and once the write has been reported finished it survives a power cut.
-// The temporary file's name holds the process number, so no two live writers share one; one left
-// behind by a run that was killed is removed by the next write beside the same target.
+// The temporary file's name holds the process number, so no two running writers share one; one
+// left behind by a run that was killed is removed by the next write beside the same target.
 class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.

@@ -291,7 +291,7 @@ check_faults() {
   fresh_folder
   printf '%s\n000000000001,Ann,01/02/23,Angus,m,1,2,,,,\n' "$header" >"$folder/one.csv"
   : >"$folder/.herd.txt.tmp"
-  for round in $(seq 1 120); do
+  for round in $(seq 5000001 5000120); do  # numbers of processes that cannot be running
     : >"$folder/.herd.txt.$round.tmp"
     : >"$folder/.herd.txt.$round-1.tmp"
   done

@@ -203,7 +203,8 @@ TEST(SafeWrite, KeepsThePermissionsOfTheReplacedFile) {
 TEST(SafeWrite, ClearsTemporaryFilesThatKilledRunsLeft) {
   const ScratchFolder folder;
   WriteFile(".herd.txt.tmp", "left behind\n");
-  for (int run = 0; run < 150; ++run) {
+  // Numbers above any system's process numbers: processes that cannot be running.
+  for (int run = 5000001; run < 5000151; ++run) {
     WriteFile(".herd.txt." + std::to_string(run) + ".tmp", "left behind\n");
     WriteFile(".herd.txt." + std::to_string(run) + "-1.tmp", "left behind\n");
   }
@@ -215,7 +216,8 @@ TEST(SafeWrite, ClearsTemporaryFilesThatKilledRunsLeft) {
             (std::vector<std::string>{".herd.txt.mine.tmp", ".other.txt.1.tmp", "herd.txt"}));
 }
 
-// A write in progress keeps its temporary file; a second one beside it takes another name.
+// A write in progress keeps its temporary file (its process is running); a second one beside it
+// takes another name.
 TEST(SafeWrite, LeavesTheTemporaryFileOfALiveWriteAlone) {
   const ScratchFolder folder;
   SafeFileWrite first("herd.txt");
