@@ -69,13 +69,16 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t large
 }
 
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
-                                                        std::string_view notDone,
-                                                        std::ostream& err) {
+                                                        std::string_view notDone, std::ostream& err,
+                                                        NoRecords noRecords) {
   std::ifstream file;
   if (!OpenForReading(path, file, err)) {
     return std::nullopt;
   }
   HerdFileContent content = ReadHerdFile(file, kHerdCapacity);
+  if (content.verdict == HerdFileVerdict::kNoData && noRecords == NoRecords::kAccepted) {
+    return std::vector<FarmAnimal>{};
+  }
   if (content.verdict != HerdFileVerdict::kRecords) {
     err << path.string() << ": " << WhyNotRead(content.verdict) << "; " << notDone << '\n';
     return std::nullopt;
