@@ -11,7 +11,7 @@ run_packages=(cmake ninja-build g++ libfccp-dev)
 windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
 bench_packages=(strace time)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev python3 wine64 wine)
+               libgmock-dev python3 wine64 wine chromium poppler-utils)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;

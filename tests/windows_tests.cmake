@@ -32,6 +32,13 @@ if(HERD_HOST_PROGRAM)
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cross-system-work
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cross_system_test.cmake)
   set_tests_properties(cross_system.herd_file PROPERTIES FIXTURES_REQUIRED program_runner)
+
+  # herd.exe writes the very same report page as the program of the build machine.
+  add_test(NAME cross_system.report
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/report/same_bytes_test.py
+      ${CMAKE_CURRENT_SOURCE_DIR}/report ${CMAKE_CURRENT_BINARY_DIR}/cross-system-report
+      ${HERD_HOST_PROGRAM} ${herd_command})
+  set_tests_properties(cross_system.report PROPERTIES FIXTURES_REQUIRED program_runner)
 endif()
 
 add_test(NAME install

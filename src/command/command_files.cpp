@@ -64,14 +64,17 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t large
 }
 
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
-                                                        std::string_view notDone,
-                                                        std::ostream& err) {
+                                                        std::string_view notDone, std::ostream& err,
+                                                        NoRecords noRecords) {
   const std::string tooLarge = "is larger than a herd data file can be (more than " +
                                Mebibytes(kLargestHerdFile) + "); " + std::string(notDone);
   FileReading file(path, kLargestHerdFile);
   HerdFileContent content = ReadHerdFile(file.Stream(), kHerdCapacity);
   if (!SayWhyNotRead(path, file.Problem(), file.Error(), tooLarge, err)) {
     return std::nullopt;
+  }
+  if (content.verdict == HerdFileVerdict::kNoData && noRecords == NoRecords::kAccepted) {
+    return std::vector<FarmAnimal>{};
   }
   if (content.verdict != HerdFileVerdict::kRecords) {
     err << Shown(path) << ": " << WhyNotRead(content.verdict) << "; " << notDone << '\n';

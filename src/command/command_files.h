@@ -21,12 +21,16 @@ std::string Shown(const std::filesystem::path& path);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
                                          std::ostream& err);
 
+// Whether a herd data file that holds no records (empty, or a count of 0) is refused or read as
+// a herd of no animals.
+enum class NoRecords { kRefused, kAccepted };
+
 // The records of a herd data file, read as option 2 of the main menu reads it (a file above
 // kLargestHerdFile is refused unread); none when the file cannot be used, which has been said,
 // followed by "; " and `notDone`.
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const std::filesystem::path& path,
-                                                        std::string_view notDone,
-                                                        std::ostream& err);
+                                                        std::string_view notDone, std::ostream& err,
+                                                        NoRecords noRecords = NoRecords::kRefused);
 
 // True, once said, when a file of that name exists and may not be replaced (commands replace a
 // file only when told so with --replace). Checked before the work, so that nothing is done in

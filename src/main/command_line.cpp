@@ -11,6 +11,7 @@
 
 #include "command/command_call.h"
 #include "exchange/herd_exchange.h"
+#include "report/herd_report.h"
 #include "text/safe_text.h"
 
 namespace {
@@ -37,6 +38,13 @@ constexpr std::array kCommands = {
             "  herd import CSVFILE HERDFILE [--replace]  make a herd data file from a CSV file;\n"
             "                                            --replace allows replacing HERDFILE\n",
             "  herd import herd.csv herd.txt --replace\n", RunImport},
+    Command{
+        "report", kReplace,
+        "  herd report HERDFILE [HTMLFILE] [--replace]\n"
+        "                                            write a herd data file as an HTML page\n"
+        "                                            with charts (to standard output without\n"
+        "                                            HTMLFILE); --replace allows replacing it\n",
+        "  herd report herd.txt herd.html\n", RunReport},
 };
 
 std::string Usage() {

@@ -46,12 +46,16 @@ HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key) {
   HerdSums sums;
   for (const FarmAnimal& member : members) {
     if (MatchesKey(kind, key, member)) {
-      sums.costs += std::int64_t{member.getCost()} + member.getAvCostProcess();
-      sums.revenues = member.getGrossSaleprice() + sums.revenues;
-      ++sums.members;
+      AddToSums(sums, member);
     }
   }
   return sums;
+}
+
+void AddToSums(HerdSums& sums, const FarmAnimal& member) {
+  sums.costs += std::int64_t{member.getCost()} + member.getAvCostProcess();
+  sums.revenues = member.getGrossSaleprice() + sums.revenues;
+  ++sums.members;
 }
 
 float Profit(const HerdSums& sums) {

@@ -36,6 +36,9 @@ struct HerdSums {
 
 HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key);
 
+// Adds one member to the sums, as every total adds each of its members.
+void AddToSums(HerdSums& sums, const FarmAnimal& member);
+
 // Revenues minus costs, compared exactly and rounded to single precision: below 0 for a loss,
 // 0 when they are equal.
 float Profit(const HerdSums& sums);

@@ -1,0 +1,152 @@
+#include "report/herd_figures.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "records/herd_dates.h"
+#include "records/herd_rules.h"
+#include "records/herd_totals.h"
+
+namespace {
+
+bool HasSale(const FarmAnimal& member) {
+  return !IsUnsold(member);
+}
+
+void WidenRange(HerdSummary& summary, const std::chrono::year_month_day& day) {
+  if (!summary.firstPurchase || day < *summary.firstPurchase) {
+    summary.firstPurchase = day;
+  }
+  if (!summary.lastPurchase || day > *summary.lastPurchase) {
+    summary.lastPurchase = day;
+  }
+}
+
+Figure DaysOnFarm(const FarmAnimal& member) {
+  const std::optional<int> days = DaysBetween(member.getBoughtDate(), member.getSellDate());
+  if (!days) {
+    return {.gap = Gap::kNotInCalendar};
+  }
+  if (*days < 0) {
+    return {.gap = Gap::kNoDaysOnFarm};
+  }
+  return {.value = static_cast<double>(*days)};
+}
+
+Figure KgGained(const FarmAnimal& member) {
+  if (member.getOutWeight() <= 0) {
+    return {.gap = Gap::kNoWeightOut};
+  }
+  return {.value = static_cast<double>(std::int64_t{member.getOutWeight()} - member.getInWeight())};
+}
+
+Figure DailyGain(const Figure& days, const Figure& kgGained) {
+  if (days.gap != Gap::kNone) {
+    return days;
+  }
+  if (days.value <= 0.0) {
+    return {.gap = Gap::kNoDaysOnFarm};
+  }
+  if (kgGained.gap != Gap::kNone) {
+    return kgGained;
+  }
+  return {.value = kgGained.value / days.value};
+}
+
+Figure Breakeven(const FarmAnimal& member, std::int64_t costs) {
+  if (member.getOutWeight() <= 0) {
+    return {.gap = Gap::kNoWeightOut};
+  }
+  return {.value = static_cast<double>(costs) / member.getOutWeight()};
+}
+
+}  // namespace
+
+Figure MoneyFigure(double value) {
+  if (!std::isfinite(value)) {
+    return {.gap = Gap::kTooLarge};
+  }
+  return {.value = value};
+}
+
+HerdSummary SummarizeHerd(MemberView members) {
+  HerdSummary summary;
+  for (const FarmAnimal& member : members) {
+    ++summary.members;
+    AddToSums(summary.sums, member);
+    if (member.getSoldFlag() != 0) {
+      ++summary.sold;
+    }
+    if (!HasSale(member)) {
+      ++summary.withoutSale;
+    }
+    if (const auto day = CalendarDay(member.getBoughtDate())) {
+      WidenRange(summary, *day);
+    } else {
+      ++summary.purchasesNotInCalendar;
+    }
+  }
+  summary.onFarm = summary.members - summary.sold;
+  return summary;
+}
+
+std::vector<GroupFigures> BySupplier(MemberView members) {
+  std::set<std::string> names;
+  for (const FarmAnimal& member : members) {
+    names.insert(member.getSupplierName());
+  }
+  std::vector<GroupFigures> groups;
+  groups.reserve(names.size());
+  for (const std::string& name : names) {
+    groups.push_back({name, SumMatching(members, TotalKey::kSupplierName, name)});
+  }
+  return groups;
+}
+
+std::vector<GroupFigures> BySaleYear(MemberView members) {
+  std::set<std::string> years;  // "/yy", which sort as the years do
+  HerdSums unknown;
+  for (const FarmAnimal& member : members) {
+    if (!HasSale(member)) {
+      continue;
+    }
+    if (std::optional<std::string> year = SaleYearKey(member)) {
+      years.insert(*std::move(year));
+    } else {
+      AddToSums(unknown, member);
+    }
+  }
+  std::vector<GroupFigures> groups;
+  groups.reserve(years.size() + 1);
+  for (const std::string& year : years) {
+    groups.push_back({"20" + year.substr(1), SumMatching(members, TotalKey::kSaleYear, year)});
+  }
+  if (unknown.members > 0) {
+    groups.push_back({std::string(kUnknownYear), unknown});
+  }
+  return groups;
+}
+
+AnimalFigures FiguresOf(const FarmAnimal& member) {
+  AnimalFigures figures;
+  HerdSums own;
+  AddToSums(own, member);
+  figures.costs = own.costs;
+  figures.hasSale = HasSale(member);
+  if (!figures.hasSale) {
+    return figures;
+  }
+  figures.daysOnFarm = DaysOnFarm(member);
+  figures.kgGained = KgGained(member);
+  figures.dailyGain = DailyGain(figures.daysOnFarm, figures.kgGained);
+  figures.margin = MoneyFigure(Profit(own));
+  figures.breakeven = Breakeven(member, own.costs);
+  return figures;
+}

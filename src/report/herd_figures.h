@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/farm_animal.h"
+#include "records/herd_totals.h"
+#include "records/member_view.h"
+
+// The figures of a herd report: the herd as a whole, its suppliers, its sale years and each
+// animal. Sums come from the accounting's own totals, so they agree with the accounting menu.
+
+// Why a figure cannot be given; the page shows "–" and a footnote with the reason.
+enum class Gap {
+  kNone,
+  kNotInCalendar,  // a bought or sold date that names no day, such as ##/##/## or 31/02/25
+  kNoDaysOnFarm,   // sold before the day it was bought, or on that day (for a daily gain)
+  kNoWeightOut,    // a weight out of 0 kg or less
+  kTooLarge,       // a sum beyond the largest number it can be kept in
+};
+
+// One figure, or the reason it cannot be given.
+struct Figure {
+  double value = 0.0;
+  Gap gap = Gap::kNone;
+};
+
+// A sum of money as a figure: too large when it ran beyond the range of its type.
+Figure MoneyFigure(double value);
+
+// The herd as a whole.
+struct HerdSummary {
+  int members = 0;
+  int sold = 0;         // the sold flag set
+  int onFarm = 0;       // the sold flag clear
+  int withoutSale = 0;  // no sale details at all ("unfilled" sell date), left out of the years
+  HerdSums sums;        // every member's costs and revenues
+  std::optional<std::chrono::year_month_day> firstPurchase;
+  std::optional<std::chrono::year_month_day> lastPurchase;
+  int purchasesNotInCalendar = 0;  // bought dates that name no day, left out of the range
+};
+
+HerdSummary SummarizeHerd(MemberView members);
+
+// The members of one supplier or one sale year, and what they cost and earned.
+struct GroupFigures {
+  std::string label;  // the supplier name, the year ("2025") or "unknown"
+  HerdSums sums;
+};
+
+// One group per supplier name, in byte order of the names; every member counts.
+std::vector<GroupFigures> BySupplier(MemberView members);
+
+// The label of the members with sale details whose sell date holds no two-digit year.
+inline constexpr std::string_view kUnknownYear = "unknown";
+
+// One group per sale year 2000 + yy, ascending, of the members with sale details, as the
+// accounting menu totals the year "/yy"; then, if there are any, those whose sell date holds no
+// year ("unknown"). Members without sale details (still on the farm) are left out.
+std::vector<GroupFigures> BySaleYear(MemberView members);
+
+// What one animal earned. The sale figures mean something only when it has sale details.
+struct AnimalFigures {
+  bool hasSale = false;
+  std::int64_t costs = 0;  // cost + processing cost
+  Figure daysOnFarm;
+  Figure kgGained;
+  Figure dailyGain;  // kg per day
+  Figure margin;     // gross sale price - cost - processing cost
+  Figure breakeven;  // (cost + processing cost) / weight out, per kg
+};
+
+AnimalFigures FiguresOf(const FarmAnimal& member);

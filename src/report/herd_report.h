@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+#include "command/command_call.h"
+
+// herd report HERDFILE [HTMLFILE] [--replace].
+int RunReport(const CommandCall& call);
+
+// Writes the report page of a herd data file to `htmlFile`, which must not exist yet unless
+// `replace`, or to `out` when there is none. Returns the exit status; nothing is written unless
+// the whole herd data file could be read.
+int ReportHerdFile(const std::filesystem::path& herdFile,
+                   const std::optional<std::filesystem::path>& htmlFile, bool replace,
+                   std::ostream& out, std::ostream& err);

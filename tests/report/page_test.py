@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""herd report: the page's figures, read back from its HTML, against values worked out by hand;
+the figures against the accounting menu's totals for the same keys; what is escaped; and the
+command's exit statuses, messages and files.
+
+Usage: page_test.py CASES WORK PROGRAM...
+  CASES    tests/report (herd.txt: 13 animals, several suppliers and years, sold and unsold)
+  WORK     a scratch folder (emptied first)
+  PROGRAM  the program command, which may start with an emulator: wine /path/herd.exe
+"""
+
+import html.parser
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+CASES, WORK = sys.argv[1], sys.argv[2]
+HERD = sys.argv[3:]
+FOLDER = os.path.join(WORK, "folder")
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, file=sys.stderr)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    return condition
+
+
+def expect_equal(got, expected, what):
+    check(got == expected, f"{what}:\n  got      {got!r}\n  expected {expected!r}")
+
+
+def fresh_folder():
+    shutil.rmtree(FOLDER, ignore_errors=True)
+    os.makedirs(FOLDER)
+
+
+def put(name, data):
+    with open(os.path.join(FOLDER, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+def read(name):
+    with open(os.path.join(FOLDER, name), "rb") as f:
+        return f.read()
+
+
+def run(status, *arguments, stdin=b""):
+    """Runs the program in the folder; returns its standard output and error."""
+    done = subprocess.run(HERD + list(arguments), cwd=FOLDER, input=stdin, capture_output=True,
+                          timeout=120)
+    check(done.returncode == status,
+          f"herd {' '.join(arguments)} exited with {done.returncode}, not {status}; "
+          f"stderr: {done.stderr[:600]!r}")
+    return done.stdout, done.stderr
+
+
+class Page(html.parser.HTMLParser):
+    """The parts of a report page a reader sees: headings, figures, tables, charts, notes."""
+
+    VOID = {"meta", "br", "img", "input", "link", "hr", "wbr"}
+
+    def __init__(self, text):
+        super().__init__(convert_charrefs=True)
+        self.stack = []  # (tag, classes) of the open elements
+        self.elements = {}
+        self.h1 = ""
+        self.period = ""
+        self.figures = []  # [name, value] of the herd in numbers
+        self.tables = []  # each a list of rows, each a list of cell texts; row 0 the header
+        self.charts = []  # each a list of [classes, title] of its bars
+        self.notes = []
+        self.texts = []
+        self.feed(text)
+        self.close()
+
+    def inside(self, tag, css_class=None):
+        return any(t == tag and (css_class is None or css_class in c) for t, c in self.stack)
+
+    def handle_starttag(self, tag, attrs):
+        classes = (dict(attrs).get("class") or "").split()
+        self.elements[tag] = self.elements.get(tag, 0) + 1
+        if tag == "table":
+            self.tables.append([])
+        elif tag == "tr":
+            self.tables[-1].append([])
+        elif tag in ("td", "th"):
+            self.tables[-1][-1].append("")
+        elif tag == "sup":
+            self.data("^")
+        elif tag == "svg":
+            self.charts.append([])
+        elif tag == "rect" and "bar" in classes:
+            self.charts[-1].append([" ".join(classes), ""])
+        elif tag == "div" and self.inside("dl"):
+            self.figures.append(["", ""])
+        elif tag == "p" and "note" in classes:
+            self.notes.append("")
+        if tag not in self.VOID:
+            self.stack.append((tag, classes))
+
+    def handle_endtag(self, tag):
+        while self.stack:
+            if self.stack.pop()[0] == tag:
+                break
+
+    def handle_data(self, data):
+        self.texts.append(data)
+        self.data(data)
+
+    def data(self, text):
+        if self.inside("td") or self.inside("th"):
+            self.tables[-1][-1][-1] += text
+        elif self.inside("h1"):
+            self.h1 += text
+        elif self.inside("p", "period"):
+            self.period += text
+        elif self.inside("p", "note"):
+            self.notes[-1] += text
+        elif self.inside("dt"):
+            self.figures[-1][0] += text
+        elif self.inside("dd"):
+            self.figures[-1][1] += text
+        elif self.inside("title") and self.inside("rect", "bar"):
+            self.charts[-1][-1][1] += text
+
+
+# The test herd, worked out by hand. Days: 05/01/24 to 10/06/24 is 26 + 29 + 31 + 30 + 31 + 10 =
+# 157 days (2024 is a leap year); margins are the gross sale price less cost and processing cost;
+# breakeven is (cost + processing cost) / weight out. ^a marks a date that names no day, ^b a sale
+# not after the purchase, ^c no weight out.
+ANIMAL_HEADER = ["Animal ID", "Supplier", "Breed", "Sex", "Bought", "Sold", "Days on farm",
+                 "Weight in (kg)", "Weight out (kg)", "Kg gained", "Average daily gain (kg/day)",
+                 "Cost + processing (€)", "Gross sale price (€)", "Margin (€)",
+                 "Breakeven per kg (€/kg)"]
+ANIMALS = [
+    ["000000000001", "Mary Byrne", "Angus", "m", "05/01/24", "10/06/24", "157", "300", "550",
+     "250", "1.59", "850.00", "1925.00", "1075.00", "1.55"],
+    ["000000000002", "Mary Byrne", "Hereford", "f", "20/02/23", "15/09/23", "207", "280", "500",
+     "220", "1.06", "740.00", "1600.00", "860.00", "1.48"],
+    ["000000000003", "Mary Byrne", "Limousin", "m", "01/03/25", "", "", "350", "", "", "",
+     "950.00", "", "", ""],
+    ["000000000004", "Tom Walsh", "Charolais", "m", "10/10/23", "20/03/24", "162", "400", "420",
+     "20", "0.12", "1280.00", "1218.00", "-62.00", "3.05"],
+    ["000000000005", "Tom Walsh", "Angus", "f", "15/04/24", "01/11/24", "200", "250", "480",
+     "230", "1.15", "680.00", "1800.00", "1120.00", "1.42"],
+    ["000000000006", "Tom Walsh", "Hereford", "m", "02/05/25", "31/02/25", "–^a", "300", "510",
+     "210", "–^a", "765.00", "1581.00", "816.00", "1.50"],
+    ["000000000007", "Ann Kelly", "Limousin", "f", "12/06/24", "12/06/24", "0", "320", "330",
+     "10", "–^b", "935.00", "1353.00", "418.00", "2.83"],
+    ["000000000008", "Ann Kelly", "Angus", "m", "01/07/24", "", "", "260", "", "", "", "600.00",
+     "", "", ""],
+    ["000000000009", "Ann Kelly", "frecian", "m", "##/##/##", "##/##/##", "–^a", "250", "850",
+     "600", "–^a", "455.00", "6.10", "-448.90", "0.54"],
+    ["000000000010", "Sean O Neill", "Charolais", "f", "03/08/23", "05/01/24", "155", "380", "0",
+     "–^c", "–^c", "1070.00", "0.00", "-1070.00", "–^c"],
+    ["000000000011", "Sean O Neill", "Hereford", "m", "20/12/24", "10/12/24", "–^b", "290", "450",
+     "160", "–^b", "790.00", "1530.00", "740.00", "1.76"],
+    ["000000000012", "Sean O Neill", "Angus", "f", "14/02/25", "30/09/25", "228", "310", "520",
+     "210", "0.92", "870.00", "1872.00", "1002.00", "1.67"],
+    ["000000000013", "Mary Byrne", "Angus", "m", "11/11/22", "28/04/23", "168", "270", "505",
+     "235", "1.40", "675.00", "1944.25", "1269.25", "1.34"],
+]
+MONEY_HEADER = ["Costs (€)", "Revenues (€)", "Profit (€)"]
+# Ann Kelly's revenues 1353 + 0 + 6.1 are added in single precision, as the accounting menu adds
+# them: 1359.0999755859375, which is 1359.10 to the cent.
+SUPPLIERS = [
+    ["Supplier", "Animals"] + MONEY_HEADER,
+    ["Ann Kelly", "3", "1990.00", "1359.10", "-630.90"],
+    ["Mary Byrne", "4", "3215.00", "5469.25", "2254.25"],
+    ["Sean O Neill", "3", "2730.00", "3402.00", "672.00"],
+    ["Tom Walsh", "3", "2725.00", "4599.00", "1874.00"],
+]
+# Animals 3 and 8 are still on the farm; animal 9 has sale details but a sold date of ##/##/##.
+YEARS = [
+    ["Year", "Animals sold"] + MONEY_HEADER,
+    ["2023", "2", "1415.00", "3544.25", "2129.25"],
+    ["2024", "6", "5605.00", "7826.00", "2221.00"],
+    ["2025", "2", "1635.00", "3453.00", "1818.00"],
+    ["unknown", "1", "455.00", "6.10", "-448.90"],
+]
+# Ten animals have their sold flag set (all but 3, 8 and 9).
+FIGURES = [["Animals", "13"], ["Sold", "10"], ["Still on the farm", "3"],
+           ["Costs, purchase and processing (€)", "10660.00"], ["Revenues (€)", "14829.35"],
+           ["Profit (€)", "4169.35"]]
+
+
+def check_test_herd():
+    fresh_folder()
+    shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(FOLDER, "herd.txt"))
+    out, err = run(0, "report", "herd.txt", "herd.html")
+    expect_equal(out, b"herd.html: 13 animals written\n", "report to a file")
+    expect_equal(err, b"", "report to a file: standard error")
+    written = read("herd.html")
+    to_stdout, _ = run(0, "report", "herd.txt")
+    check(to_stdout == written, "the page on standard output differs from the page in the file")
+    page = Page(written.decode("utf-8"))
+    expect_equal(page.h1, "Herd report: herd.txt", "heading")
+    expect_equal(page.period, "Animals bought from 11/11/2022 to 02/05/2025 (and 1 date that "
+                 "names no day of the calendar)", "date range of the purchases")
+    expect_equal(page.figures, FIGURES, "the herd in numbers")
+    check(len(page.tables) == 3, f"{len(page.tables)} tables, not 3")
+    if len(page.tables) == 3:
+        expect_equal(page.tables[0], SUPPLIERS, "by supplier")
+        expect_equal(page.tables[1], YEARS, "by sale year")
+        expect_equal(page.tables[2], [ANIMAL_HEADER] + ANIMALS, "each animal")
+    expected_bars = [[("bar loss" if row[-1].startswith("-") else "bar profit"),
+                      f"{row[0]}: {row[-1]} €"] for table in (SUPPLIERS, YEARS) for row in table[1:]]
+    expect_equal([bar for chart in page.charts for bar in chart], expected_bars,
+                 "chart bars (one per supplier, then one per year)")
+    check(len(page.charts) == 2 and len(page.charts[0]) == 4, "two charts, 4 bars in the first")
+    notes = " ".join(page.notes)
+    for letter in "abc":
+        check(any(note.startswith(f"^{letter} ") for note in page.notes), f"no footnote {letter}")
+    check("animals without sale details, still on the farm, are not in this table" in notes,
+          "the sale-year table does not say that animals still on the farm are left out")
+    return written
+
+
+def accounting_session(keys):
+    """The console input that asks the accounting menu for every total of every key."""
+    lines = ["20", "2", "herd.txt", "11"]
+    for options, key in keys:
+        for option in options:
+            lines += [option, "1", key]
+    return ("\n".join(lines + ["0", "14"]) + "\n").encode()
+
+
+def dialogue_amount(segment):
+    """The amount a total printed at the end of its dialogue; none when it printed a text."""
+    last = [line for line in segment.split("\n") if line.strip()][-1]
+    loss = last.endswith("\teuros")
+    match = re.search(r"(-?[0-9.]+(?:e[+-][0-9]+)?)(\teuros)?$", last)
+    if not match or not re.search(r"[0-9]", match.group(1)):
+        return None
+    return -float(match.group(1)) if loss else float(match.group(1))
+
+
+def check_accounting_agrees(page_html):
+    """The page's costs, revenues and profits are what options 1-9 print for the same keys."""
+    page = Page(page_html.decode("utf-8"))
+    keys = [(("1", "4", "7"), row[0]) for row in page.tables[0][1:]]
+    keys += [(("3", "6", "9"), "/" + row[0][2:]) for row in page.tables[1][1:]
+             if row[0] != "unknown"]
+    expected = [float(row[column]) for row in page.tables[0][1:] for column in (2, 3, 4)]
+    expected += [float(row[column]) for row in page.tables[1][1:] if row[0] != "unknown"
+                 for column in (2, 3, 4)]
+    out, _ = run(0, stdin=accounting_session(keys))
+    segments = out.decode("utf-8").split("Here is your Accounting Menu")[1:]
+    amounts = [dialogue_amount(segment) for segment in segments[:len(expected)]]
+    compared = 0
+    for shown, printed in zip(expected, amounts):
+        if printed is None:
+            continue
+        compared += 1
+        # The dialogue shows six significant digits; the page two decimals of the same sum.
+        check(abs(shown - printed) <= abs(printed) * 5e-6 + 0.005,
+              f"the page shows {shown}, the accounting menu {printed}")
+    check(compared >= 20, f"only {compared} totals of the accounting menu could be compared")
+
+
+def check_escaping():
+    fresh_folder()
+    name = "a&'b.txt"
+    evil = '<script>alert("x")</script> & \'q\' \x1b[2J<invalid>'
+    record = ["000000000001", evil, "01/01/24", "<b>Angus</b>", "m<i>", "1", "2", "3", "4",
+              "<img/src=x>", "1", "5", "3e+38", "000000000002", evil, "02/01/24", "x", "f", "1",
+              "2", "3", "4", "03/01/24", "1", "5", "3e+38"]
+    # Two bytes that are not UTF-8 end each supplier name.
+    data = ("2\n" + "\n".join(record) + "\n").encode().replace(b"<invalid>", b"\xff\xfe")
+    put(name, data)
+    out, _ = run(0, "report", name)
+    check(b"<script" not in out and b"<img" not in out and b"<b>" not in out and b"\x1b" not in out,
+          "text from the file reached the page as markup or controls")
+    text = out.decode("utf-8")  # raises if any byte is not UTF-8
+    page = Page(text)
+    check(page.elements.get("script", 0) == 0 and page.elements.get("img", 0) == 0
+          and page.elements.get("b", 0) == 0 and page.elements.get("i", 0) == 0,
+          f"the page holds elements from the file: {page.elements}")
+    expect_equal(page.h1, "Herd report: a&'b.txt", "escaped file name")
+    supplier = '<script>alert("x")</script> & \'q\' \ufffd[2J\ufffd\ufffd'
+    expect_equal(page.tables[0][1][0], supplier, "escaped supplier name")
+    expect_equal(page.tables[2][1][3], "m<i>", "escaped sex")
+    # Two gross sale prices of 3e+38 add up beyond the largest single-precision number.
+    expect_equal(page.tables[0][1][3:], ["–^d", "–^d"], "revenues too large to add up")
+    expect_equal(page.figures[4][1], "–^d", "herd revenues too large to add up")
+    check(any(n.startswith("^d ") for n in page.notes), "no footnote for a sum too large")
+    shown = [cell for table in page.tables for row in table for cell in row]
+    shown += [value for _, value in page.figures]
+    check(not any(re.search(r"inf|nan", cell, re.IGNORECASE) for cell in shown),
+          "inf or nan on the page")
+
+
+def check_empty_and_damaged():
+    for name, content in (("zero.txt", "0\n"), ("empty.txt", "")):
+        fresh_folder()
+        put(name, content)
+        out, err = run(0, "report", name, "page.html")
+        expect_equal(out, f"page.html: 0 animals written\n".encode(), f"report of {name}")
+        page = Page(read("page.html").decode("utf-8"))
+        check("The herd data file holds no animals." in "".join(page.texts),
+              f"{name}: the page does not say there are no animals")
+        check(not page.tables and not page.charts, f"{name}: tables or charts on an empty page")
+    fresh_folder()
+    put("short.txt", "2\n000000000001\nAnn\n")
+    put("big.txt", "1001\n")
+    put("negative.txt", "-1\n")
+    os.mkdir(os.path.join(FOLDER, "folder.txt"))
+    for name, message in (
+            ("missing.txt", "missing.txt: no such file"),
+            ("folder.txt", "folder.txt: is not a regular file"),
+            ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
+            ("negative.txt", "negative.txt: is not a valid herd data file; no report was written"),
+            ("big.txt", "big.txt: holds more records than the register has slots; "
+                        "no report was written")):
+        out, err = run(1, "report", name, "page.html")
+        expect_equal(err, (message + "\n").encode(), f"report of {name}")
+        expect_equal(out, b"", f"report of {name}: standard output")
+        check(not os.path.exists(os.path.join(FOLDER, "page.html")), f"{name}: a page was written")
+        out, err = run(1, "report", name)
+        expect_equal(out, b"", f"report of {name} to standard output")
+
+
+def check_command_line():
+    fresh_folder()
+    out, _ = run(0, "--help")
+    check(b"\n  herd report herd.txt herd.html\n" in out, "--help: no report example")
+    check(b"\n  herd report HERDFILE [HTMLFILE] [--replace]\n" in out, "--help: no report usage")
+    for arguments in (["report"], ["report", "a.txt", "b.html", "c.html"],
+                      ["report", "a.txt", "--force"]):
+        out, err = run(2, *arguments)
+        check(err.startswith(b"herd: ") and b"\nUsage:\n" in err and out == b"",
+              f"herd {' '.join(arguments)}: no usage")
+    shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(FOLDER, "herd.txt"))
+    put("page.html", "old\n")
+    out, err = run(1, "report", "herd.txt", "page.html")
+    expect_equal(err, b"page.html: already exists; add --replace to replace it\n", "no --replace")
+    expect_equal(read("page.html"), b"old\n", "no --replace")
+    out, err = run(0, "report", "--replace", "herd.txt", "page.html")
+    check(read("page.html").startswith(b"<!DOCTYPE html>"), "--replace did not replace the page")
+    out, err = run(1, "report", "herd.txt", "./herd.txt", "--replace")
+    expect_equal(err, b"./herd.txt: is the file being read; choose another name\n", "over itself")
+    check(read("herd.txt") == open(os.path.join(CASES, "herd.txt"), "rb").read(),
+          "a report over its own herd data file changed it")
+    expect_equal(sorted(os.listdir(FOLDER)), ["herd.txt", "page.html"], "files left behind")
+
+
+shutil.rmtree(WORK, ignore_errors=True)
+os.makedirs(WORK)
+check_command_line()
+page_html = check_test_herd()
+check_accounting_agrees(page_html)
+check_escaping()
+check_empty_and_damaged()
+if failures:
+    sys.exit(1)
+print("every report check passed")
