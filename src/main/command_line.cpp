@@ -9,6 +9,7 @@
 
 #include "command/command_call.h"
 #include "exchange/herd_exchange.h"
+#include "recovery/herd_recover.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Command {
 
 constexpr std::array<std::string_view, 0> kNoOptions{};
 constexpr std::array<std::string_view, 1> kReplace{"--replace"};
+constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
 
 constexpr std::array kCommands = {
     Command{"export", kNoOptions,
@@ -34,6 +36,15 @@ constexpr std::array kCommands = {
             "  herd import CSVFILE HERDFILE [--replace]  make a herd data file from a CSV file;\n"
             "                                            --replace allows replacing HERDFILE\n",
             "  herd import herd.csv herd.txt --replace\n", RunImport},
+    Command{
+        "recover", kRecoverOptions,
+        "  herd recover                              list the recovery copies of unsaved work\n"
+        "  herd recover N HERDFILE [--replace]       write recovery copy N as a herd data file,\n"
+        "                                            then delete the copy\n"
+        "  herd recover --discard N                  delete recovery copy N\n",
+        "  herd recover\n"
+        "  herd recover 1 herd.txt\n",
+        RunRecover},
 };
 
 std::string Usage() {

@@ -88,6 +88,13 @@ bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
+bool FileOperations::RestrictToOwner(const fs::path& path) {
+  std::error_code error;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                  error);
+  return !error;
+}
+
 bool FileOperations::Rename(const fs::path& from, const fs::path& to) {
   return MoveIntoPlace(from, to);
 }
@@ -118,10 +125,10 @@ FileOperationsBinding::~FileOperationsBinding() {
   boundOperations = previous_;
 }
 
-SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing)
+SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, NewFileAccess access)
     : operations_(TheFileOperations()), target_(FileBehindLink(target)), existing_(existing) {
   if (CanBeReplaced(target_)) {
-    CreateTemporaryBeside();
+    CreateTemporaryBeside(access);
   }
 }
 
@@ -132,12 +139,15 @@ SafeFileWrite::~SafeFileWrite() {
   }
 }
 
-void SafeFileWrite::CreateTemporaryBeside() {
+void SafeFileWrite::CreateTemporaryBeside(NewFileAccess access) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const fs::path candidate = TemporaryName(target_, attempt);
     file_ = operations_.CreateNew(candidate);
     if (file_ != nullptr) {
       temporary_ = candidate;
+      if (access == NewFileAccess::kOwnerOnly && !operations_.RestrictToOwner(candidate)) {
+        file_.reset();  // not Opened: the destructor removes the empty file
+      }
       return;
     }
     if (!NameIsTaken(candidate)) {

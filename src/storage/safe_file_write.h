@@ -32,6 +32,8 @@ class FileOperations {
   // Flushes and closes; true only when everything written has reached the file.
   virtual bool Close(FileHandle file);
   virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Lets only the file's owner read or write it.
+  virtual bool RestrictToOwner(const std::filesystem::path& path);
   // Puts `from` in the place of `to` in one step.
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
   // Puts the folder's names (a rename in it) on stable storage.
@@ -59,6 +61,10 @@ class FileOperationsBinding {
 // Whether a file that already has the target's name may be replaced.
 enum class Existing { kReplace, kKeep };
 
+// Who may read a file that a safe write creates: as any new file, or its owner alone (mode 0600,
+// set before anything is written; on Windows the folder's access rules decide).
+enum class NewFileAccess { kUsual, kOwnerOnly };
+
 // How a safe write ended.
 enum class CommitResult {
   kWritten,     // the target holds the new content, on stable storage
@@ -75,7 +81,8 @@ class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.
   explicit SafeFileWrite(const std::filesystem::path& target,
-                         Existing existing = Existing::kReplace);
+                         Existing existing = Existing::kReplace,
+                         NewFileAccess access = NewFileAccess::kUsual);
   SafeFileWrite(const SafeFileWrite&) = delete;
   SafeFileWrite& operator=(const SafeFileWrite&) = delete;
   SafeFileWrite(SafeFileWrite&&) = delete;
@@ -88,7 +95,7 @@ class SafeFileWrite {
   CommitResult Commit(std::string_view content);
 
  private:
-  void CreateTemporaryBeside();
+  void CreateTemporaryBeside(NewFileAccess access);
   CommitResult WriteAndReplace(std::string_view content);
 
   FileOperations& operations_;
