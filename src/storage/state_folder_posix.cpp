@@ -58,13 +58,17 @@ long CurrentProcessId() {
 
 std::tm UniversalTime(std::time_t moment) {
   std::tm calendar{};
-  gmtime_r(&moment, &calendar);
+  if (gmtime_r(&moment, &calendar) == nullptr) {
+    return {};
+  }
   return calendar;
 }
 
 std::tm LocalTime(std::time_t moment) {
   std::tm calendar{};
-  localtime_r(&moment, &calendar);
+  if (localtime_r(&moment, &calendar) == nullptr) {
+    return {};
+  }
   return calendar;
 }
 

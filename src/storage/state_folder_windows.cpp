@@ -39,13 +39,17 @@ long CurrentProcessId() {
 
 std::tm UniversalTime(std::time_t moment) {
   std::tm calendar{};
-  gmtime_s(&calendar, &moment);
+  if (gmtime_s(&calendar, &moment) != 0) {
+    return {};
+  }
   return calendar;
 }
 
 std::tm LocalTime(std::time_t moment) {
   std::tm calendar{};
-  localtime_s(&calendar, &moment);
+  if (localtime_s(&calendar, &moment) != 0) {
+    return {};
+  }
   return calendar;
 }
 
