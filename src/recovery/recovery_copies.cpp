@@ -101,14 +101,26 @@ bool Older(const fs::path& file, std::time_t now) {
   return changed && now - *changed > kKeptFor;
 }
 
-// Removes the lock files of ended sessions that lost their copy (a session killed after its copy
-// was deleted, its work saved) once they are as old as a copy that would be deleted.
-void RemoveOldLocksWithoutCopy(const fs::path& folder, std::time_t now) {
+// A temporary file of a copy's safe write, left by a session killed in the middle of one.
+bool IsTemporaryOfCopy(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return name.starts_with("." + std::string(kPrefix)) && name.ends_with(".tmp");
+}
+
+// Removes, once they are as old as a copy that would be deleted, the lock files of ended sessions
+// that lost their copy (a session killed after its copy was deleted, its work saved), and the
+// temporary files of writes that a killed session left unfinished.
+void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     try {
       const fs::path& lock = entry->path();
+      if (IsTemporaryOfCopy(lock) && Older(lock, now)) {
+        std::error_code ignored;
+        fs::remove(lock, ignored);
+        continue;
+      }
       if (lock.extension() != fs::path(std::string(kLockExtension)) ||
           !StartOfSession(lock.stem().string()) || !Older(lock, now)) {
         continue;
@@ -204,7 +216,7 @@ int RemoveOldCopies(const fs::path& folder, std::time_t now) {
       ++endedLeft;
     }
   }
-  RemoveOldLocksWithoutCopy(folder, now);
+  RemoveOldLeftovers(folder, now);
   return endedLeft;
 }
 

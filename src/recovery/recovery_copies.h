@@ -54,9 +54,9 @@ EndedSession TakeEndedSession(const SessionFiles& files, SessionLock& lock);
 // gone.
 bool DeleteEndedSession(const SessionFiles& files, SessionLock& lock);
 
-// Deletes the copies of ended sessions that last changed more than 30 days before `now`, and lock
-// files of ended sessions left without a copy as long ago. Returns how many copies of ended
-// sessions remain.
+// Deletes the copies of ended sessions that last changed more than 30 days before `now`, and the
+// lock files and unfinished temporary copies that ended sessions left as long ago. Returns how
+// many copies of ended sessions remain.
 int RemoveOldCopies(const std::filesystem::path& folder, std::time_t now);
 
 // A path as a message shows it: as UTF-8, with what could steer a terminal replaced.

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <ostream>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "recovery/recovery_copies.h"
 #include "storage/file_access.h"
@@ -28,11 +30,10 @@ RecoveryKeeper::RecoveryKeeper(std::ostream& err)
   }
   try {
     const int ended = RemoveOldCopies(*folder_, started_);
-    if (ended == 1) {
-      err_ << "herd: unsaved work of an earlier session is kept; `herd recover` lists it\n";
-    } else if (ended > 1) {
-      err_ << "herd: unsaved work of " << ended
-           << " earlier sessions is kept; `herd recover` lists it\n";
+    if (ended > 0) {
+      const std::string sessions =
+          ended == 1 ? "an earlier session" : std::to_string(ended) + " earlier sessions";
+      Say("herd: unsaved work of " + sessions + " is kept; `herd recover` lists it\n");
     }
   } catch (const std::exception&) {
     // Old copies that cannot be looked at are left for `herd recover` to show.
@@ -137,9 +138,19 @@ bool RecoveryKeeper::StartSession() {
   const long processId = CurrentProcessId();
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     SessionFiles files = NewSessionFiles(*folder_, started_, processId, attempt);
-    if (!NameIsTaken(files.copy) && lock_.Take(files.lock, true) == LockResult::kTaken) {
-      files_ = std::move(files);
-      return true;
+    if (NameIsTaken(files.copy)) {
+      continue;
+    }
+    switch (lock_.Take(files.lock, true)) {
+      case LockResult::kTaken: files_ = std::move(files); return true;
+      case LockResult::kHeldElsewhere: continue;
+      case LockResult::kNoLockFile:
+      case LockResult::kFailed: {
+        // A folder where files cannot be locked: no use trying other names.
+        std::error_code error;
+        fs::remove(files.lock, error);
+        return Failed("no lock can be taken in " + ShownPath(*folder_));
+      }
     }
   }
   return Failed("no lock file could be made in " + ShownPath(*folder_));
@@ -149,17 +160,20 @@ bool RecoveryKeeper::StartSession() {
 bool RecoveryKeeper::Failed(const std::string& why) {
   if (!failureSaid_) {
     failureSaid_ = true;
-    err_ << "herd: no recovery copy of the register can be kept (" << why
-         << "); save with option 12 to keep your work\n";
+    Say("herd: no recovery copy of the register can be kept (" + why +
+        "); save with option 12 to keep your work\n");
   }
   return false;
 }
 
 void RecoveryKeeper::SayCopyKept() const {
   const int members = looked_.count;
-  if (members == 1) {
-    err_ << "herd: 1 member was not saved; `herd recover` brings it back\n";
-  } else {
-    err_ << "herd: " << members << " members were not saved; `herd recover` brings them back\n";
-  }
+  Say(members == 1 ? std::string("herd: 1 member was not saved; `herd recover` brings it back\n")
+                   : "herd: " + std::to_string(members) +
+                         " members were not saved; `herd recover` brings them back\n");
+}
+
+// A whole line in one piece, so that it is one write and never mixed with another's output.
+void RecoveryKeeper::Say(const std::string& line) const {
+  err_ << line << std::flush;
 }

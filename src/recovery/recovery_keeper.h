@@ -57,6 +57,7 @@ class RecoveryKeeper {
   bool StartSession();
   bool Failed(const std::string& why);
   void SayCopyKept() const;
+  void Say(const std::string& line) const;
 
   std::ostream& err_;
   std::optional<std::filesystem::path> folder_;

@@ -129,6 +129,7 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   file.close();
   if (content.verdict == HerdFileVerdict::kRecords) {
     ReplaceMembers(content.records, CountFilled);
+    content.records = {};  // let go of the staged records before the text is made
     RememberSaved(CountFilled, HerdFileText(Members(CountFilled)));
   } else {
     SayWhyNothingWasLoaded(content.verdict);

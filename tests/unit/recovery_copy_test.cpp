@@ -143,6 +143,11 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
     WriteFile(files->lock, "");
   }
   WriteFile(lostCopy.lock, "");
+  const fs::path oldTemporary = here / ("." + old.copy.filename().string() + ".tmp");
+  const fs::path newTemporary = here / ("." + recent.copy.filename().string() + ".tmp");
+  WriteFile(oldTemporary, "1\n");
+  WriteFile(newTemporary, "1\n");
+  age(oldTemporary, 31);
   SessionLock running;
   ASSERT_EQ(running.Take(oldRunning.lock, false), LockResult::kTaken);
   age(old.copy, 31);
@@ -154,6 +159,8 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   EXPECT_FALSE(fs::exists(old.copy));
   EXPECT_FALSE(fs::exists(old.lock));
   EXPECT_FALSE(fs::exists(lostCopy.lock));
+  EXPECT_FALSE(fs::exists(oldTemporary));
+  EXPECT_TRUE(fs::exists(newTemporary));
   EXPECT_TRUE(fs::exists(recent.copy));
   EXPECT_TRUE(fs::exists(oldRunning.copy));
   EXPECT_TRUE(fs::exists(oldRunning.lock));
