@@ -12,6 +12,8 @@ build=$top/build/default
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The program's recovery copies, if it kept any, go to the temporary folder too.
+export XDG_STATE_HOME=$work/state
 "$build/herd_bench" --session session.in
 strace -f -e trace=write,writev,pwrite64 -o trace.txt "$build/herd" <session.in >console.txt
 # Every write of the process and the bytes each one wrote (the number after "=").

@@ -1,7 +1,8 @@
 # A herd data file saved by one build loads in the other: PROGRAM (a command line, which may begin
 # with an emulator) and HOST_PROGRAM each save SEED's records as herd.txt; each then loads the
 # other's file, shows it and saves it again. Every console output and every file must be the same,
-# byte for byte, whichever program wrote or read it.
+# byte for byte, whichever program wrote or read it. Each session keeps its recovery copies in a
+# state folder of its own; under Wine STATE_FOLDERS (a pattern) names the folders emptied first.
 
 if(NOT EXISTS ${HOST_PROGRAM})
   message(FATAL_ERROR "${HOST_PROGRAM} is missing: build the program for this machine first")
@@ -17,7 +18,13 @@ function(run_session label program input file file_name)
   file(MAKE_DIRECTORY ${folder}/files)
   file(COPY_FILE ${file} ${folder}/files/${file_name})
   file(WRITE ${folder}/stdin "${input}")
-  execute_process(COMMAND ${program}
+  if(STATE_FOLDERS)
+    file(GLOB left_by_others LIST_DIRECTORIES true ${STATE_FOLDERS})
+    if(left_by_others)
+      file(REMOVE_RECURSE ${left_by_others})
+    endif()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_STATE_HOME=${folder}/state ${program}
     INPUT_FILE ${folder}/stdin OUTPUT_FILE ${folder}/stdout ERROR_FILE ${folder}/stderr
     WORKING_DIRECTORY ${folder}/files RESULT_VARIABLE status TIMEOUT 60)
   file(READ ${folder}/stderr err)

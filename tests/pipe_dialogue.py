@@ -110,9 +110,14 @@ def read_until(program, wanted, received):
     return received
 
 
+def state_env(folder):
+    """The environment of a run: its recovery copies go to a state folder beside its own."""
+    return dict(os.environ, XDG_STATE_HOME=os.path.join(os.path.dirname(folder), "state"))
+
+
 def run_by_pipe(program, folder):
-    process = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE)
+    process = subprocess.Popen([program], cwd=folder, env=state_env(folder),
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     output = read_until(process, "greater than the number of members on file\n", b"")
     for line, wanted in STEPS:
         process.stdin.write(line.encode() + b"\n")
@@ -131,13 +136,16 @@ def run_from_file(program, folder):
     with open(typed, "w", encoding="ascii") as lines:
         lines.write("".join(line + "\n" for line, _ in STEPS) + "14\n")
     with open(typed, "rb") as lines:
-        return subprocess.run([program], cwd=folder, stdin=lines, stdout=subprocess.PIPE,
-                              check=True, timeout=STEP_SECONDS).stdout
+        return subprocess.run([program], cwd=folder, env=state_env(folder), stdin=lines,
+                              stdout=subprocess.PIPE, check=True, timeout=STEP_SECONDS).stdout
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory() as piped, tempfile.TemporaryDirectory() as filed:
+    with tempfile.TemporaryDirectory() as scratch:
+        piped, filed = os.path.join(scratch, "piped"), os.path.join(scratch, "filed")
+        os.mkdir(piped)
+        os.mkdir(filed)
         by_pipe = run_by_pipe(program, piped)
         from_file = run_from_file(program, filed)
     if by_pipe != from_file:

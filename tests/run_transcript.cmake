@@ -1,19 +1,32 @@
 # Runs one transcript case: PROGRAM with CASE_DIR/CASE.in as standard input in a fresh folder,
-# then compares standard output with CASE.out and the folder with CASE.files/, byte for byte.
-# PROGRAM is a command line: the program, or an emulator followed by the program.
+# then compares standard output with CASE.out, standard error with CASE.err (empty where there is
+# none: the program's lines about its recovery copy) and the folder with CASE.files/, byte for
+# byte. PROGRAM is a command line: the program, or an emulator followed by the program.
+# The recovery copies go to a fresh state folder of the case (XDG_STATE_HOME). Under Wine, which
+# keeps them in its prefix whatever the environment says, STATE_FOLDERS (a pattern) names the
+# folders to empty first.
 # With CRLF_INPUT=ON the input is typed with CR LF line ends, as at a Windows console.
 # With the environment variable UPDATE_GOLDEN=1 the expected files are rewritten instead.
 
 set(in ${CASE_DIR}/${CASE}.in)
 set(expected_out ${CASE_DIR}/${CASE}.out)
+set(expected_err ${CASE_DIR}/${CASE}.err)
 set(expected_files ${CASE_DIR}/${CASE}.files)
 set(setup ${CASE_DIR}/${CASE}.setup)
 set(folder ${WORK_DIR}/${CASE}/folder)
 set(actual_out ${WORK_DIR}/${CASE}/stdout)
 set(actual_err ${WORK_DIR}/${CASE}/stderr)
 
+set(state ${WORK_DIR}/${CASE}/state)
+
 file(REMOVE_RECURSE ${WORK_DIR}/${CASE})
 file(MAKE_DIRECTORY ${folder})
+if(STATE_FOLDERS)
+  file(GLOB left_by_others LIST_DIRECTORIES true ${STATE_FOLDERS})
+  if(left_by_others)
+    file(REMOVE_RECURSE ${left_by_others})
+  endif()
+endif()
 if(IS_DIRECTORY ${setup})
   file(COPY ${setup}/ DESTINATION ${folder})
 endif()
@@ -25,17 +38,26 @@ if(CRLF_INPUT)
   file(WRITE ${in} "${typed}")
 endif()
 
-execute_process(COMMAND ${PROGRAM}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_STATE_HOME=${state} ${PROGRAM}
   INPUT_FILE ${in} OUTPUT_FILE ${actual_out} ERROR_FILE ${actual_err}
   WORKING_DIRECTORY ${folder} RESULT_VARIABLE status TIMEOUT 60)
 
 file(READ ${actual_err} err)
-if(NOT status STREQUAL "0" OR NOT err STREQUAL "")
-  message(FATAL_ERROR "${CASE}: exit status ${status}\n${err}")
+set(wanted_err "")
+if(EXISTS ${expected_err})
+  file(READ ${expected_err} wanted_err)
+endif()
+if(NOT status STREQUAL "0" OR (NOT err STREQUAL wanted_err AND NOT "$ENV{UPDATE_GOLDEN}" STREQUAL "1"))
+  message(FATAL_ERROR "${CASE}: exit status ${status}\nstandard error:\n${err}expected:\n${wanted_err}")
 endif()
 
 if("$ENV{UPDATE_GOLDEN}" STREQUAL "1")
   file(COPY_FILE ${actual_out} ${expected_out})
+  if(err STREQUAL "")
+    file(REMOVE ${expected_err})
+  else()
+    file(COPY_FILE ${actual_err} ${expected_err})
+  endif()
   file(REMOVE_RECURSE ${expected_files})
   file(GLOB_RECURSE left RELATIVE ${folder} ${folder}/*)
   if(left)

@@ -2,12 +2,18 @@
 # Installs the Windows build into a scratch folder, laid out as in its zip, and checks that
 # herd.exe, the README and the plain-text manual are there and that the installed (stripped)
 # herd.exe runs a session.
-#   windows_install_test.sh BUILD_DIR EMULATOR...
+#   windows_install_test.sh BUILD_DIR STATE_FOLDERS EMULATOR...
+# STATE_FOLDERS is a pattern of the folders where Wine keeps the recovery copies, emptied before
+# and after the session.
 set -euo pipefail
 build=$1
-shift
+state_folders=$2
+shift 2
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+# shellcheck disable=SC2086 # the pattern is expanded on purpose
+empty_state() { rm -rf $state_folders; }
+trap 'rm -rf "$folder"; empty_state' EXIT
+empty_state
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
 test -f "$folder/herd.exe"
 test -f "$folder/README.md"

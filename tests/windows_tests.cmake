@@ -16,9 +16,11 @@ add_test(NAME transcript_crlf_input.entry_create_with_and_without_sales
     -DCASE=entry_create_with_and_without_sales
     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/transcript-crlf-work
     -DCRLF_INPUT=ON
+    "-DSTATE_FOLDERS=${herd_state_folders}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/run_transcript.cmake)
 set_tests_properties(transcript_crlf_input.entry_create_with_and_without_sales
   PROPERTIES FIXTURES_REQUIRED program_runner)
+herd_runs_dialogue(transcript_crlf_input.entry_create_with_and_without_sales)
 
 # A herd data file saved by one system loads in the other, both ways, with the same console output
 # and the same file bytes. The program of the build machine is given by HERD_HOST_PROGRAM.
@@ -30,8 +32,10 @@ if(HERD_HOST_PROGRAM)
       -DHOST_PROGRAM=${HERD_HOST_PROGRAM}
       -DSEED=${CMAKE_CURRENT_SOURCE_DIR}/transcripts/file_unusual_values_round_trip.setup/values.txt
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cross-system-work
+      "-DSTATE_FOLDERS=${herd_state_folders}"
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cross_system_test.cmake)
   set_tests_properties(cross_system.herd_file PROPERTIES FIXTURES_REQUIRED program_runner)
+  herd_runs_dialogue(cross_system.herd_file)
 
   # herd.exe writes the very same report page as the program of the build machine.
   add_test(NAME cross_system.report
@@ -43,5 +47,6 @@ endif()
 
 add_test(NAME install
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_install_test.sh ${CMAKE_BINARY_DIR}
-    ${CMAKE_CROSSCOMPILING_EMULATOR})
+    "${herd_state_folders}" ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(install PROPERTIES FIXTURES_REQUIRED program_runner)
+herd_runs_dialogue(install)

@@ -50,7 +50,8 @@ bool SayWhyNotRead(const fs::path& path, ReadProblem problem, std::string_view e
 }  // namespace
 
 std::string Shown(const fs::path& path) {
-  return SafeText(path.string());
+  const std::u8string name = path.u8string();  // as UTF-8 on every system, then made safe
+  return SafeText(std::string(name.begin(), name.end()));
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,

@@ -52,13 +52,20 @@ StandardInputBuffer::int_type StandardInputBuffer::underflow() {
 }
 
 FlushBeforeWaitInput::FlushBeforeWaitInput(std::streambuf& input, std::ostream& output,
-                                           std::function<bool()> inputReady)
-    : input_(input), output_(output), inputReady_(std::move(inputReady)) {
+                                           std::function<bool()> inputReady,
+                                           std::function<void()> beforeWait)
+    : input_(input),
+      output_(output),
+      inputReady_(std::move(inputReady)),
+      beforeWait_(std::move(beforeWait)) {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
 FlushBeforeWaitInput::int_type FlushBeforeWaitInput::underflow() {
   if (input_.in_avail() <= 0 && !inputReady_()) {
+    if (beforeWait_) {
+      beforeWait_();
+    }
     output_.flush();
   }
   const int_type first = input_.sbumpc();

@@ -41,11 +41,13 @@ class StandardInputBuffer : public std::streambuf {
 // Console input that writes out the console output just before a read that would wait: when
 // nothing is left in the buffered input and `inputReady` says nothing more is ready either.
 // So a person or a program answering prompts always sees the prompt, while input that is all
-// there already (a file, a pipe written ahead) never causes a write per read.
+// there already (a file, a pipe written ahead) never causes a write per read. `beforeWait`, when
+// given, runs just before that output is written out, so that what it does is done by the time
+// the prompt can be seen.
 class FlushBeforeWaitInput : public std::streambuf {
  public:
   FlushBeforeWaitInput(std::streambuf& input, std::ostream& output,
-                       std::function<bool()> inputReady);
+                       std::function<bool()> inputReady, std::function<void()> beforeWait = {});
 
  protected:
   int_type underflow() override;
@@ -56,5 +58,6 @@ class FlushBeforeWaitInput : public std::streambuf {
   std::streambuf& input_;
   std::ostream& output_;
   std::function<bool()> inputReady_;
+  std::function<void()> beforeWait_;
   std::array<char, kSize> buffer_{};
 };

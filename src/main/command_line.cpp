@@ -11,6 +11,7 @@
 
 #include "command/command_call.h"
 #include "exchange/herd_exchange.h"
+#include "recovery/herd_recover.h"
 #include "report/herd_report.h"
 #include "text/safe_text.h"
 
@@ -28,6 +29,7 @@ struct Command {
 
 constexpr std::array<std::string_view, 0> kNoOptions{};
 constexpr std::array<std::string_view, 1> kReplace{"--replace"};
+constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
 
 constexpr std::array kCommands = {
     Command{"export", kNoOptions,
@@ -45,6 +47,15 @@ constexpr std::array kCommands = {
         "                                            with charts (to standard output without\n"
         "                                            HTMLFILE); --replace allows replacing it\n",
         "  herd report herd.txt herd.html\n", RunReport},
+    Command{
+        "recover", kRecoverOptions,
+        "  herd recover                              list the recovery copies of unsaved work\n"
+        "  herd recover N HERDFILE [--replace]       write recovery copy N as a herd data file,\n"
+        "                                            then delete the copy\n"
+        "  herd recover --discard N                  delete recovery copy N\n",
+        "  herd recover\n"
+        "  herd recover 1 herd.txt\n",
+        RunRecover},
 };
 
 std::string Usage() {

@@ -8,6 +8,7 @@
 //   herd export HERDFILE [CSVFILE]
 //   herd import CSVFILE HERDFILE [--replace]
 //   herd report HERDFILE [HTMLFILE] [--replace]
+//   herd recover [N HERDFILE [--replace] | --discard N]
 //   herd --help | --version
 // Results go to `out`, messages to `err`. Returns the exit status: 0 done, 1 the data was
 // refused or a file could not be read or written, 2 the command was mistyped.

@@ -11,6 +11,7 @@
 #include "console/standard_input.h"
 #include "main/command_line.h"
 #include "main/menus.h"
+#include "recovery/recovery_keeper.h"
 
 int main(int argc, char* argv[]) {
   PrepareStandardStreams();
@@ -19,14 +20,17 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(given.begin() + 1, given.end());
     return RunCommandLine(arguments, std::cout, std::cerr);
   }
+  RecoveryKeeper keeper(std::cerr);
   // The console output is written out only when a read would wait, when its buffer is full and
-  // at the end, so that input typed or piped ahead is answered without a write per prompt.
+  // at the end, so that input typed or piped ahead is answered without a write per prompt. The
+  // recovery copy is brought up to date just before, so that a prompt shown means it is on disk.
   StandardOutputBuffer outputBuffer;
   std::ostream output(&outputBuffer);
   StandardInputBuffer inputBuffer;
-  FlushBeforeWaitInput flushingInput(inputBuffer, output, StandardInputReady);
+  FlushBeforeWaitInput flushingInput(inputBuffer, output, StandardInputReady,
+                                     [&keeper] { keeper.BeforeWait(); });
   std::istream input(&flushingInput);
   Console console(input, output);
   const ConsoleBinding binding(console);
-  return RunHerdRegister();
+  return RunHerdRegister(&keeper);
 }

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "main/menus.h"
+#include "recovery/recovery_keeper.h"
 
 namespace {
 
@@ -27,9 +28,26 @@ bool RefuseContainerSize(Console& console, int ContainerSize) {
   return false;
 }
 
+// The main menu on a register of the given size, until quit or the end of the input; the keeper,
+// if any, watches the register throughout and has the last word on its copy.
+void RunRegister(int ContainerSize, Counter& Count, RecoveryKeeper* keeper) {
+  ProcessClass AdminProcessor(ContainerSize);
+  if (keeper != nullptr) {
+    keeper->Watch(AdminProcessor, Count);
+  }
+  try {
+    AdministratorMenu(&AdminProcessor, Count);
+  } catch (const ConsoleInputEnded&) {
+    // The input has ended: the running operation is abandoned and the run ends as on quit.
+  }
+  if (keeper != nullptr) {
+    keeper->Finish();
+  }
+}
+
 }  // namespace
 
-int RunHerdRegister() {
+int RunHerdRegister(RecoveryKeeper* keeper) {
   Console& console = TheConsole();
   Counter Count;
   try {
@@ -38,10 +56,9 @@ int RunHerdRegister() {
       console.Flush();
       return 0;
     }
-    ProcessClass AdminProcessor(ContainerSize);
-    AdministratorMenu(&AdminProcessor, Count);
+    RunRegister(ContainerSize, Count, keeper);
   } catch (const ConsoleInputEnded&) {
-    // The input has ended: the running operation is abandoned and the run ends as on quit.
+    // The input ended before the size was given: there is no register.
   }
   console.Out() << "\n"
                 << "\n"

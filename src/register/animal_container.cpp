@@ -1,9 +1,12 @@
 #include "register/animal_container.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,36 +52,53 @@ std::string ReadWellFormedId(std::string_view retry, std::string_view afterRetry
   return id;
 }
 
-// The six details typed after the ID, in the order create and amend ask for them.
-void EnterDetailsAfterId(FarmAnimal& record) {
-  record.setCost(true, 0);
-  record.setSupplierName(true, "");
-  record.setBoughtDate(true, "");
-  record.setInWeight(true, 0);
-  record.setSex(true, "");
-  record.setBreed(true, "");
-}
+// Told of each value as soon as it has been typed into a record, with the record as it now is.
+using AfterEachValue = std::function<void(const FarmAnimal&)>;
 
-// Takes the sale with its dialogue (the price also derives the gross price and marks it sold).
-void EnterSale(FarmAnimal& record) {
-  TheConsole().DropOneChar();  // the line end after the yes/no answer
-  record.setSellDate(true, "");
-  record.setOutWeight(true, 0);
-  record.setRetailPricePerkg(true, 0.0F);
-  record.setAvCostProcess(true, 0);
+void IgnoreValue(const FarmAnimal& /*record*/) {}
+
+using EntryStep = void (*)(FarmAnimal&);
+
+// The six details typed after the ID, in the order create and amend ask for them.
+constexpr std::array<EntryStep, 6> kDetailsAfterId = {
+    [](FarmAnimal& record) { record.setCost(true, 0); },
+    [](FarmAnimal& record) { record.setSupplierName(true, ""); },
+    [](FarmAnimal& record) { record.setBoughtDate(true, ""); },
+    [](FarmAnimal& record) { record.setInWeight(true, 0); },
+    [](FarmAnimal& record) { record.setSex(true, ""); },
+    [](FarmAnimal& record) { record.setBreed(true, ""); },
+};
+
+// The sale, in the order it is asked for (the price also derives the gross price and marks the
+// animal sold).
+constexpr std::array<EntryStep, 4> kSale = {
+    [](FarmAnimal& record) { record.setSellDate(true, ""); },
+    [](FarmAnimal& record) { record.setOutWeight(true, 0); },
+    [](FarmAnimal& record) { record.setRetailPricePerkg(true, 0.0F); },
+    [](FarmAnimal& record) { record.setAvCostProcess(true, 0); },
+};
+
+void EnterValues(std::span<const EntryStep> steps, FarmAnimal& record,
+                 const AfterEachValue& typed) {
+  for (const EntryStep step : steps) {
+    step(record);
+    typed(record);
+  }
 }
 
 // Asks whether sales data follows, then takes it (1) or clears it (0, also a non-number).
 // Any other answer prints `invalidAnswer` and gives false with the sale untouched.
-bool EnterOrClearSale(FarmAnimal& record, std::string_view question,
-                      std::string_view invalidAnswer) {
+bool EnterOrClearSale(FarmAnimal& record, std::string_view question, std::string_view invalidAnswer,
+                      const AfterEachValue& typed) {
   Console& console = TheConsole();
   console.Out() << question;
   const int SalesFlag = console.ReadSingleInt();
   if (SalesFlag == 1) {
-    EnterSale(record);
+    console.DropOneChar();  // the line end after the yes/no answer
+    EnterValues(kSale, record, typed);
   } else if (SalesFlag == 0) {
     MakeUnsold(record);
+    typed(record);
   } else {
     console.Out() << invalidAnswer;
     return false;
@@ -297,9 +317,10 @@ int AnimalContainer::CreateNewMember(FarmAnimal* tempc, Counter& CountFilled) {
   console.Out() << "Please enter the details of the Animal you wish to create\n";
   console.DropOneChar();  // the line end left by the menu choice
   tempc->setAnimalid(true, "");
-  EnterDetailsAfterId(*tempc);
+  EnterValues(kDetailsAfterId, *tempc, IgnoreValue);
   if (!EnterOrClearSale(*tempc, "Do you have sales data to enter? Select 1 for yes or 0 for no.\n",
-                        "That is an invalid entry. Return to Your main menu and try again\n")) {
+                        "That is an invalid entry. Return to Your main menu and try again\n",
+                        IgnoreValue)) {
     return 0;
   }
   bool ifispresent = false;
@@ -390,18 +411,21 @@ std::optional<int> AnimalContainer::AskForMemberToAmend(FarmAnimal* tempc, Count
   return MemberNumber;
 }
 
-// The amendment is written field by field into the slot; an invalid sales answer leaves the
-// fields typed so far changed and the sale as it was.
+// The amendment is stored value by value into the slot, as each is typed; an invalid sales answer
+// leaves the fields typed so far changed and the sale as it was.
 void AnimalContainer::AmendMember(int MemberNumber, const Counter& CountFilled) {
   Console& console = TheConsole();
   console.Out() << "Please update all of this animals details\n\n";
   console.DropOneChar();  // the line end after the confirmation
   SetSlotId(MemberNumber, EnterUnusedId(Slot(MemberNumber).getAnimalid(), CountFilled));
-  FarmAnimal& member = SlotKeepingId(MemberNumber);
-  EnterDetailsAfterId(member);
+  FarmAnimal member = Slot(MemberNumber);
+  const AfterEachValue store = [this, MemberNumber](const FarmAnimal& typed) {
+    StoreSlot(MemberNumber, typed);
+  };
+  EnterValues(kDetailsAfterId, member, store);
   if (EnterOrClearSale(
           member, "Do you need to update Sales details? Enter 1 for yes or 0 for no.\n",
-          "That is an invalid entry. Please return to your Main Menu and try again\n")) {
+          "That is an invalid entry. Please return to your Main Menu and try again\n", store)) {
     console.Out() << "Animal Details have now been amended\n";
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class AnimalContainer {
   [[nodiscard]] const FarmAnimal& SlotAt(int index) const;
   // Slots 0 to Count-1 (within the slots): the members that are saved, printed and totalled.
   [[nodiscard]] MemberView Members(const Counter& CountFilled) const;
+  // Goes up with every change to a slot, so that a reader can tell whether the slots changed
+  // since it last looked without looking at them. (The count lives in the Counter.)
+  [[nodiscard]] std::uint64_t Revision() const { return revision_; }
 
  protected:
   [[nodiscard]] bool IsSlot(int index) const { return index >= 0 && index < Size; }
@@ -66,8 +70,9 @@ class AnimalContainer {
   int Size;
 
  private:
-  // For changes that leave the slot's ID as it is.
+  // For changes that leave the slot's ID as it is. Every change to a slot comes through here.
   FarmAnimal& SlotKeepingId(int index) {
+    ++revision_;
     return records_[slotRecord_[static_cast<std::size_t>(index)]];
   }
   void SetSlotId(int index, std::string id);
@@ -84,6 +89,7 @@ class AnimalContainer {
   // to a slot, so that counting the members and ruling out an unknown ID need no scan.
   AnimalIdTally idTally_;
   int emptySlots_ = 0;
+  std::uint64_t revision_ = 0;
 
   // The steps of Amend: finding and showing the member, then taking its details again.
   std::optional<int> AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled);

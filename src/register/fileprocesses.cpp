@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,6 +54,10 @@ int FinishWrite(SafeFileWrite& write, std::string_view content) {
   return 0;
 }
 
+std::size_t TextHash(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
 void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
   std::ostream& out = TheConsole().Out();
   switch (verdict) {
@@ -99,7 +104,12 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
     TheConsole().Out() << kNoDataToSave;
     return 0;
   }
-  return FinishWrite(write, HerdFileText(Members(CountFilled)));
+  const std::string text = HerdFileText(Members(CountFilled));
+  const int status = FinishWrite(write, text);
+  if (status == 0) {
+    RememberSaved(CountFilled, text);
+  }
+  return status;
 }
 
 // The register changes only when the whole file is good; then it holds exactly the file's records.
@@ -120,11 +130,28 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   }
   if (content.verdict == HerdFileVerdict::kRecords) {
     ReplaceMembers(content.records, CountFilled);
+    content.records = {};  // let go of the staged records before the text is made
+    RememberSaved(CountFilled, HerdFileText(Members(CountFilled)));
   } else {
     SayWhyNothingWasLoaded(content.verdict);
   }
   VerifyCount(CountFilled);
   return 0;
+}
+
+void Fileprocesses::RememberSaved(const Counter& CountFilled, std::string_view herdFileText) {
+  saved_ =
+      SavedState{Revision(), CountFilled.GetCounter(), herdFileText.size(), TextHash(herdFileText)};
+}
+
+bool Fileprocesses::UnchangedSinceSaved(const Counter& CountFilled) const {
+  return saved_ && saved_->revision == Revision() && saved_->count == CountFilled.GetCounter();
+}
+
+bool Fileprocesses::EqualsLastSaved(const Counter& CountFilled,
+                                    std::string_view herdFileText) const {
+  return UnchangedSinceSaved(CountFilled) || (saved_ && saved_->textSize == herdFileText.size() &&
+                                              saved_->textHash == TextHash(herdFileText));
 }
 
 int Fileprocesses::PrintAsReport(Counter& CountFilled) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "register/animal_container.h"
@@ -18,7 +22,27 @@ class Fileprocesses : public AnimalContainer {
   int LoadFromFile(Counter& CountFilled);
   int PrintAsReport(Counter& CountFilled);
 
+  // True when nothing changed since the last save or load: the register holds what that file
+  // holds. Asks no more than two numbers, so it may be asked often.
+  [[nodiscard]] bool UnchangedSinceSaved(const Counter& CountFilled) const;
+  // True when `herdFileText`, the register as a herd data file, is what the last save wrote or
+  // what the last load read (as a save would write it): the register may have changed and changed
+  // back since.
+  [[nodiscard]] bool EqualsLastSaved(const Counter& CountFilled,
+                                     std::string_view herdFileText) const;
+
  private:
+  // The register as the last save or load left it.
+  struct SavedState {
+    std::uint64_t revision = 0;
+    int count = 0;
+    std::size_t textSize = 0;
+    std::size_t textHash = 0;
+  };
+  void RememberSaved(const Counter& CountFilled, std::string_view herdFileText);
+
   // The register takes exactly these records; every later slot becomes empty.
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
+
+  std::optional<SavedState> saved_;
 };

@@ -20,13 +20,6 @@ MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesyste
 // Opens a file for reading, in binary; null when it cannot be opened.
 FileHandle OpenFileForReading(const std::filesystem::path& path);
 
-// The number of this process, which no other running process shares.
-unsigned long CurrentProcessId();
-
-// True when a process of that number is running (a number may be used again once its process
-// has ended).
-bool ProcessIsRunning(unsigned long id);
-
 // Asks the operating system to put data on stable storage, so that a save that has been
 // reported finished survives a power cut. Each returns false when the device reported an error.
 

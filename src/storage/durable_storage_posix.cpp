@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include "storage/durable_storage.h"
@@ -59,19 +58,6 @@ MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesyste
 
 FileHandle OpenFileForReading(const std::filesystem::path& path) {
   return FileHandle(std::fopen(path.c_str(), "rb"));
-}
-
-unsigned long CurrentProcessId() {
-  return static_cast<unsigned long>(getpid());
-}
-
-bool ProcessIsRunning(unsigned long id) {
-  const auto process = static_cast<pid_t>(id);
-  if (process <= 0 || static_cast<unsigned long>(process) != id) {
-    return false;
-  }
-  // Permission to signal it is not needed to learn that it is there.
-  return kill(process, 0) == 0 || errno == EPERM;
 }
 
 bool SyncFileToDevice(std::FILE& file) {

@@ -42,21 +42,6 @@ FileHandle OpenFileForReading(const std::filesystem::path& path) {
   return FileHandle(_wfopen(path.c_str(), L"rb"));
 }
 
-unsigned long CurrentProcessId() {
-  return GetCurrentProcessId();
-}
-
-bool ProcessIsRunning(unsigned long id) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-  if (process == nullptr) {
-    return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to look at
-  }
-  DWORD exitCode = 0;
-  const bool running = GetExitCodeProcess(process, &exitCode) != 0 && exitCode == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
-}
-
 bool SyncFileToDevice(std::FILE& file) {
   return std::fflush(&file) == 0 && _commit(_fileno(&file)) == 0;
 }

@@ -8,6 +8,7 @@
 
 #include "storage/durable_storage.h"
 #include "storage/file_access.h"
+#include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +131,13 @@ bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
+bool FileOperations::RestrictToOwner(const fs::path& path) {
+  std::error_code error;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                  error);
+  return !error;
+}
+
 MoveResult FileOperations::Move(const fs::path& from, const fs::path& to, Existing existing) {
   return MoveIntoPlace(from, to, existing);
 }
@@ -160,11 +168,11 @@ FileOperationsBinding::~FileOperationsBinding() {
   boundOperations = previous_;
 }
 
-SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing)
+SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, NewFileAccess access)
     : operations_(TheFileOperations()), target_(FileBehindLink(target)), existing_(existing) {
   if (CanBeReplaced(target_)) {
     ClearAbandonedTemporaries();
-    CreateTemporaryBeside();
+    CreateTemporaryBeside(access);
   }
 }
 
@@ -186,12 +194,15 @@ void SafeFileWrite::ClearAbandonedTemporaries() const {
   }
 }
 
-void SafeFileWrite::CreateTemporaryBeside() {
+void SafeFileWrite::CreateTemporaryBeside(NewFileAccess access) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const fs::path candidate = TemporaryName(target_, attempt);
     file_ = operations_.CreateNew(candidate);
     if (file_ != nullptr) {
       temporary_ = candidate;
+      if (access == NewFileAccess::kOwnerOnly && !operations_.RestrictToOwner(candidate)) {
+        file_.reset();  // not Opened: the destructor removes the empty file
+      }
       return;
     }
     if (!NameIsTaken(candidate)) {

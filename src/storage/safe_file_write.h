@@ -38,6 +38,8 @@ class FileOperations {
   // Flushes and closes; true only when everything written has reached the file.
   virtual bool Close(FileHandle file);
   virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Lets only the file's owner read or write it.
+  virtual bool RestrictToOwner(const std::filesystem::path& path);
   // Puts `from` in the place of `to` in one step; with Existing::kKeep that step fails when the
   // name `to` is in use (kNameTaken).
   virtual MoveResult Move(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -64,6 +66,10 @@ class FileOperationsBinding {
   FileOperations* previous_;
 };
 
+// Who may read a file that a safe write creates: as any new file, or its owner alone (mode 0600,
+// set before anything is written; on Windows the folder's access rules decide).
+enum class NewFileAccess { kUsual, kOwnerOnly };
+
 // How a safe write ended.
 enum class CommitResult {
   kWritten,     // the target holds the new content, on stable storage
@@ -82,7 +88,8 @@ class SafeFileWrite {
  public:
   // Creates the temporary file; `Opened` tells whether that was possible.
   explicit SafeFileWrite(const std::filesystem::path& target,
-                         Existing existing = Existing::kReplace);
+                         Existing existing = Existing::kReplace,
+                         NewFileAccess access = NewFileAccess::kUsual);
   SafeFileWrite(const SafeFileWrite&) = delete;
   SafeFileWrite& operator=(const SafeFileWrite&) = delete;
   SafeFileWrite(SafeFileWrite&&) = delete;
@@ -96,7 +103,7 @@ class SafeFileWrite {
 
  private:
   void ClearAbandonedTemporaries() const;
-  void CreateTemporaryBeside();
+  void CreateTemporaryBeside(NewFileAccess access);
   CommitResult WriteAndReplace(std::string_view content);
 
   FileOperations& operations_;

@@ -207,7 +207,8 @@ typed_herd_input() {
 check_typed_round_trip() {
   fresh_folder
   typed_herd_input >"$work/typed.in"
-  (cd "$folder" && "${herd[@]}" <"$work/typed.in" >/dev/null 2>&1)
+  # The session's recovery copies go to a state folder of the test (under Wine, to its prefix).
+  (cd "$folder" && XDG_STATE_HOME="$work/state" "${herd[@]}" <"$work/typed.in" >/dev/null 2>&1)
   [ "$(head -n 1 "$folder/herd.txt")" = 999 ] || fail "the typed herd was not saved with 999 animals"
   cp "$folder/herd.txt" "$work/typed.txt"
   round_trip "$work/typed.txt"

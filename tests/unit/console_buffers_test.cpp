@@ -92,4 +92,27 @@ TEST(FlushBeforeWaitInput, InputReadyAheadIsReadWithoutWritingOut) {
   EXPECT_EQ(shownAtEnd, "first? second? done");
 }
 
+// What runs before a wait (the recovery copy) is done before the prompt can be seen, and only
+// when the read would wait.
+TEST(FlushBeforeWaitInput, BeforeWaitRunsJustBeforeThePromptIsShown) {
+  for (const bool inputReadyAhead : {false, true}) {
+    HeldOutput held;
+    std::ostream out(&held);
+    LineByLineInput lines({"5\n", "7\n"}, held);
+    std::vector<std::string> shownBeforeWait;
+    FlushBeforeWaitInput flushing(
+        lines, out, [inputReadyAhead] { return inputReadyAhead; },
+        [&] { shownBeforeWait.push_back(held.shown); });
+    std::istream in(&flushing);
+    Console console(in, out);
+    out << "first? ";
+    console.ReadSingleInt();
+    out << "second? ";
+    console.ReadSingleInt();
+    const std::vector<std::string> expected =
+        inputReadyAhead ? std::vector<std::string>{} : std::vector<std::string>{"", "first? "};
+    EXPECT_EQ(shownBeforeWait, expected);
+  }
+}
+
 }  // namespace

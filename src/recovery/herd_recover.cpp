@@ -1,0 +1,192 @@
+#include "recovery/herd_recover.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "command/command_files.h"
+#include "records/herd_rules.h"
+#include "recovery/recovery_copies.h"
+#include "storage/herd_file_text.h"
+#include "storage/session_lock.h"
+#include "storage/state_folder.h"
+#include "text/safe_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy holds at most a full register; anything far larger is not one of ours.
+constexpr std::size_t kLargestCopy = std::size_t{64} << 20U;
+
+std::string TimeText(std::optional<std::time_t> moment) {
+  if (!moment) {
+    return "at an unknown time";
+  }
+  const std::tm local = LocalTime(*moment);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M", &local);
+  return {text.data(), length};
+}
+
+std::string MembersText(std::optional<long> members) {
+  if (!members) {
+    return "unreadable";
+  }
+  return std::to_string(*members) + (*members == 1 ? " member" : " members");
+}
+
+// A copy's number as typed: a whole number from 1.
+std::optional<std::size_t> CopyNumber(std::string_view typed) {
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
+  if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || number == 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+int ListCopies(const fs::path& folder, std::ostream& out) {
+  const std::vector<RecoveryCopy> copies = FindCopies(folder);
+  if (copies.empty()) {
+    out << "no recovery copies\n";
+    return kCommandDone;
+  }
+  out << "Recovery copies of unsaved work in " << Shown(folder) << ", newest first:\n";
+  const auto width = static_cast<int>(std::to_string(copies.size()).size());
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    const RecoveryCopy& copy = copies[index];
+    out << "  " << std::setw(width) << index + 1 << "  started " << TimeText(copy.files.started)
+        << ", last changed " << TimeText(copy.lastChanged) << ", " << MembersText(copy.members)
+        << (copy.running ? ", still running" : "") << '\n';
+  }
+  out << "herd recover N HERDFILE writes copy N as a herd data file; "
+         "herd recover --discard N deletes it\n";
+  return kCommandDone;
+}
+
+// The files of copy `number`, its session ended and its lock held by `lock`; none when there is
+// no such copy or its session still runs, which has been said on `err`.
+std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number, SessionLock& lock,
+                                     std::ostream& err) {
+  const std::vector<RecoveryCopy> copies = FindCopies(folder);
+  if (number > copies.size()) {
+    err << "recovery copy " << number << ": there is no such copy ("
+        << (copies.empty() ? std::string("there are none")
+                           : "`herd recover` lists " + std::to_string(copies.size()))
+        << ")\n";
+    return std::nullopt;
+  }
+  const SessionFiles& files = copies[number - 1].files;
+  switch (TakeEndedSession(files, lock)) {
+    case EndedSession::kEnded: return files;
+    case EndedSession::kRunning:
+      err << "recovery copy " << number << ": its session is still running; quit it first\n";
+      break;
+    case EndedSession::kUnknown:
+      err << "recovery copy " << number << ": its lock file " << Shown(files.lock)
+          << " cannot be opened, so whether its session still runs cannot be told\n";
+      break;
+  }
+  return std::nullopt;
+}
+
+// Deletes the copy once it is dealt with; false, once said, when it could not be.
+bool DeleteCopy(const SessionFiles& files, SessionLock& lock, std::size_t number, std::ostream& out,
+                std::ostream& err) {
+  if (!DeleteEndedSession(files, lock)) {
+    err << "recovery copy " << number << ": " << Shown(files.copy) << " could not be deleted\n";
+    return false;
+  }
+  out << "recovery copy " << number << " is deleted\n";
+  return true;
+}
+
+int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::path& herdFile,
+                        Existing existing, std::ostream& out, std::ostream& err) {
+  if (RefuseExisting(herdFile, existing, err)) {
+    return kCommandFailed;
+  }
+  SessionLock lock;
+  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  if (!files || RefuseSameFile(files->copy, herdFile, err)) {
+    return kCommandFailed;
+  }
+  const std::optional<std::string> text = ReadWholeFile(files->copy, kLargestCopy, err);
+  if (!text) {
+    return kCommandFailed;
+  }
+  std::istringstream in(*text);
+  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
+  if (content.verdict != HerdFileVerdict::kRecords) {
+    err << "recovery copy " << number << ": " << Shown(files->copy)
+        << " is not a valid herd data file; nothing was written\n";
+    return kCommandFailed;
+  }
+  // The copy's own bytes, so that the file is exactly what a save would have written.
+  if (!WriteFileSafely(herdFile, *text, existing, err)) {
+    return kCommandFailed;
+  }
+  ReportWritten(out, herdFile, content.records.size());
+  return DeleteCopy(*files, lock, number, out, err) ? kCommandDone : kCommandFailed;
+}
+
+int DiscardCopy(const fs::path& folder, std::size_t number, std::ostream& out, std::ostream& err) {
+  SessionLock lock;
+  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  if (!files) {
+    return kCommandFailed;
+  }
+  return DeleteCopy(*files, lock, number, out, err) ? kCommandDone : kCommandFailed;
+}
+
+// The mistake in how the command was called; none when it was called in one of its forms.
+std::optional<std::string> Mistake(const CommandCall& call) {
+  const std::size_t operands = call.operands.size();
+  if (call.Has("--discard")) {
+    if (call.Has("--replace")) {
+      return "recover --discard deletes a copy and takes no --replace";
+    }
+    if (operands != 1) {
+      return "recover --discard takes the number of one copy";
+    }
+  } else if (operands == 1 || operands > 2 || (operands == 0 && call.Has("--replace"))) {
+    return "recover takes the number of a copy and a herd data file";
+  }
+  if (operands > 0 && !CopyNumber(call.operands[0])) {
+    return "\"" + SafeText(call.operands[0]) + "\" is not the number of a recovery copy";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunRecover(const CommandCall& call) {
+  if (const std::optional<std::string> mistake = Mistake(call)) {
+    return call.mistyped(*mistake);
+  }
+  const std::optional<fs::path> folder = HerdStateFolder();
+  if (!folder) {
+    call.err << "herd: there is no folder for recovery copies: " << StateFolderVariables() << '\n';
+    return kCommandFailed;
+  }
+  if (call.operands.empty()) {
+    return ListCopies(*folder, call.out);
+  }
+  const std::size_t number = *CopyNumber(call.operands[0]);
+  if (call.Has("--discard")) {
+    return DiscardCopy(*folder, number, call.out, call.err);
+  }
+  const Existing existing = call.Has("--replace") ? Existing::kReplace : Existing::kKeep;
+  return WriteCopyAsHerdFile(*folder, number, call.operands[1], existing, call.out, call.err);
+}
