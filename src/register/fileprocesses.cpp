@@ -130,7 +130,8 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   }
   if (content.verdict == HerdFileVerdict::kRecords) {
     ReplaceMembers(content.records, CountFilled);
-    content.records = {};  // let go of the staged records before the text is made
+    // The staged records' memory is let go of before the text is made (clear() would keep it).
+    std::vector<FarmAnimal>().swap(content.records);
     RememberSaved(CountFilled, HerdFileText(Members(CountFilled)));
   } else {
     SayWhyNothingWasLoaded(content.verdict);
