@@ -1,29 +1,39 @@
 #include "exchange/herd_row.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "exchange/date_cells.h"
 #include "exchange/herd_values.h"
+#include "exchange/word_cells.h"
+#include "records/herd_dates.h"
 
 namespace {
 
 constexpr std::string_view kIdReason =
     "must be 12 digits; in a spreadsheet, format the column as Text so that every digit is kept";
-constexpr std::string_view kNameReason = "must hold only letters and spaces";
 constexpr std::string_view kDateReason =
-    "must be a date dd/mm/yy; in a spreadsheet, format the column as Text and type the date as "
-    "dd/mm/yy";
-constexpr std::string_view kSexReason = "must be m or f";
+    "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
+constexpr std::string_view kYearReason =
+    "must have a year from 2000 to 2099, as the herd data file keeps only its last two digits";
+constexpr std::string_view kSexReason =
+    "must be m or f (M, F, male, female, heifer, cow, bull, bullock and steer are read too)";
 constexpr std::string_view kWholeReason =
     "must be a whole number, without a decimal point or thousands separator";
 constexpr std::string_view kTooLargeReason =
     "must be a whole number from -2147483648 to 2147483647";
 constexpr std::string_view kPriceReason = "must be a number such as 3.85";
 constexpr std::string_view kPriceOrCommaReason = "must be a number such as 3.85 or 3,85";
+constexpr std::string_view kNotEurosReason =
+    "is not in euros; this program keeps euros: convert it and write the number alone";
+constexpr std::string_view kNotKilogramsReason =
+    "is not in kilograms; this program keeps kilograms: convert it and write the number alone";
 constexpr std::string_view kSaleCellEmpty = "must be filled, as the row has other sale details";
 
 // The sale details typed entry asks for together; the gross sale price and the sold flag follow
@@ -49,11 +59,28 @@ bool Take(const std::optional<Value>& read, Value& value) {
   return read.has_value();
 }
 
+std::string_view UnitOf(HerdColumn column) {
+  switch (QuantityOf(column)) {
+    case Quantity::kWeight: return "kilograms";
+    case Quantity::kPricePerKg: return "euros per kilogram";
+    default: return "euros";
+  }
+}
+
+// How many decimals a number cell shows ("4.00": 2); none for an exponent form.
+std::optional<int> ShownDecimals(std::string_view number) {
+  if (number.find_first_of("eE") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t mark = number.find_first_of(".,");
+  return mark == std::string_view::npos ? 0 : static_cast<int>(number.size() - mark - 1);
+}
+
 }  // namespace
 
-HerdRowReader::HerdRowReader(const CsvRow& row, const ColumnPlaces& places, char separator,
-                             HerdImport& findings)
-    : row_(row), places_(places), decimalComma_(separator == ';'), findings_(findings) {}
+HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
+                             DateColumns& dateColumns, HerdImport& findings)
+    : row_(row), header_(header), dateColumns_(dateColumns), findings_(findings) {}
 
 std::optional<FarmAnimal> HerdRowReader::Read() const {
   const std::optional<std::string> id = AnimalId();
@@ -76,24 +103,27 @@ std::optional<FarmAnimal> HerdRowReader::Read() const {
   record.setSex(false, *sex);
   record.setCost(false, *cost);
   record.setInWeight(false, *weightIn);
+  if (AnySaleCellFilled()) {
+    NoticeSaleBeforePurchase(*bought, record.getSellDate());
+  }
   return record;
 }
 
 const std::string& HerdRowReader::Cell(HerdColumn column) const {
-  static const std::string kEmpty;
-  const std::size_t place = places_.at(static_cast<std::size_t>(column));
-  return place < row_.cells.size() ? row_.cells[place] : kEmpty;
+  return row_.cells.at(static_cast<std::size_t>(column));
 }
 
 bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
-  findings_.refusals.push_back(
-      {row_.number, std::string(ColumnName(column)), Cell(column), std::move(reason)});
+  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  findings_.refusals.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
+                          ShownValue(Cell(column)), std::move(reason)});
   return false;
 }
 
 void HerdRowReader::Notice(HerdColumn column, std::string readAs) const {
-  findings_.notices.push_back(
-      {row_.number, std::string(ColumnName(column)), Cell(column), std::move(readAs)});
+  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  findings_.notices.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
+                         ShownValue(Cell(column)), std::move(readAs)});
 }
 
 std::optional<std::string> HerdRowReader::AnimalId() const {
@@ -112,25 +142,61 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
 
 std::optional<std::string> HerdRowReader::Name(HerdColumn column) const {
   const std::string& cell = Cell(column);
-  if (FarmAnimal::CheckIfStringIsValid(cell)) {
-    return cell;
+  NameCell name = PlainName(cell);
+  if (!name.notALetter.empty()) {
+    static_cast<void>(Refuse(column,
+                             "may hold only letters (a to z, with or without accents) "
+                             "and spaces, not \"" +
+                                 ShownValue(name.notALetter) + "\""));
+    return std::nullopt;
   }
-  static_cast<void>(Refuse(column, std::string(kNameReason)));
-  return std::nullopt;
+  if (name.plain != cell) {
+    Notice(column, "read as " + ShownValue(name.plain) + ", without accents");
+  }
+  return std::move(name.plain);
 }
 
 std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
-  const std::string& cell = Cell(column);
-  if (FarmAnimal::CheckIfDateIsValid(cell)) {
-    return cell;
-  }
-  std::optional<std::string> restored = RestoreIsoDate(cell);
-  if (restored) {
-    Notice(column, "read as " + *restored);
-    return restored;
+  DateCell date = ReadDateCell(Cell(column));
+  const bool inCalendar = CalendarDay(date.date).has_value();
+  switch (date.verdict) {
+    case DateVerdict::kAsIs:
+      if (!inCalendar) {
+        Notice(column, "is not a day of the calendar; kept as it is, as typed entry keeps it");
+      }
+      return std::move(date.date);
+    case DateVerdict::kConverted:
+      Notice(column,
+             "read as " + date.date + (inCalendar ? "" : ", which is not a day of the calendar"));
+      return std::move(date.date);
+    case DateVerdict::kMonthFirst: {
+      bool& shown = column == HerdColumn::kBoughtDate ? dateColumns_.boughtMonthFirst
+                                                      : dateColumns_.soldMonthFirst;
+      if (!shown) {
+        shown = true;
+        static_cast<void>(Refuse(
+            column, "shows that the column holds dates month first (" +
+                        std::to_string(date.notAMonth) +
+                        " is no month); this program reads dates day first: give the column a "
+                        "day-first date format such as dd/mm/yyyy and save the file again"));
+      }
+      return std::nullopt;
+    }
+    case DateVerdict::kYearOutOfRange:
+      static_cast<void>(Refuse(column, std::string(kYearReason)));
+      return std::nullopt;
+    case DateVerdict::kNotADate: break;
   }
   static_cast<void>(Refuse(column, std::string(kDateReason)));
   return std::nullopt;
+}
+
+void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
+                                             const std::string& sold) const {
+  const std::optional<int> days = DaysBetween(bought, sold);
+  if (days && *days < 0) {
+    Notice(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
+  }
 }
 
 std::optional<std::string> HerdRowReader::Sex() const {
@@ -138,31 +204,87 @@ std::optional<std::string> HerdRowReader::Sex() const {
   if (FarmAnimal::CheckIfSexIsValid(cell)) {
     return cell;
   }
+  std::optional<std::string> sex = ReadSexCell(cell);
+  if (sex) {
+    Notice(HerdColumn::kSex, "read as " + *sex);
+    return sex;
+  }
   static_cast<void>(Refuse(HerdColumn::kSex, std::string(kSexReason)));
   return std::nullopt;
 }
 
+std::optional<UnitCell> HerdRowReader::WithoutUnit(HerdColumn column) const {
+  UnitCell cell = DropUnit(Cell(column), QuantityOf(column));
+  switch (cell.problem) {
+    case UnitCell::Problem::kNotEuros:
+      static_cast<void>(Refuse(column, std::string(kNotEurosReason)));
+      return std::nullopt;
+    case UnitCell::Problem::kNotKilograms:
+      static_cast<void>(Refuse(column, std::string(kNotKilogramsReason)));
+      return std::nullopt;
+    case UnitCell::Problem::kWrongUnit:
+      static_cast<void>(Refuse(column, "has the unit \"" + ShownValue(cell.unit) + "\", but " +
+                                           std::string(ColumnName(column)) + " is in " +
+                                           std::string(UnitOf(column))));
+      return std::nullopt;
+    case UnitCell::Problem::kNone: break;
+  }
+  return cell;
+}
+
+void HerdRowReader::NoticeUnit(HerdColumn column, const UnitCell& cell,
+                               const std::string& readAs) const {
+  if (!cell.unit.empty()) {
+    Notice(column, "read as " + readAs + ", \"" + ShownValue(cell.unit) + "\" dropped");
+  }
+}
+
 std::optional<int> HerdRowReader::Whole(HerdColumn column) const {
-  const WholeNumber number = ParseWholeNumber(Cell(column));
+  const std::optional<UnitCell> cell = WithoutUnit(column);
+  if (!cell) {
+    return std::nullopt;
+  }
+  const std::string& text = cell->number;
+  const WholeNumber number = ParseWholeNumber(text);
   switch (number.verdict) {
-    case WholeNumberVerdict::kNumber: return number.value;
+    case WholeNumberVerdict::kNumber:
+      NoticeUnit(column, *cell, std::to_string(number.value));
+      return number.value;
     case WholeNumberVerdict::kTooLarge:
       static_cast<void>(Refuse(column, std::string(kTooLargeReason)));
       break;
     case WholeNumberVerdict::kNotWhole:
-      static_cast<void>(Refuse(column, std::string(kWholeReason)));
+      if (const std::optional<std::string> plain =
+              WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
+        static_cast<void>(
+            Refuse(column, "must be written without thousands separators, as " + *plain));
+      } else {
+        static_cast<void>(Refuse(column, std::string(kWholeReason)));
+      }
       break;
   }
   return std::nullopt;
 }
 
 std::optional<float> HerdRowReader::Price(HerdColumn column) const {
-  std::optional<float> price = ParsePrice(Cell(column), decimalComma_);
-  if (!price) {
-    static_cast<void>(
-        Refuse(column, std::string(decimalComma_ ? kPriceOrCommaReason : kPriceReason)));
+  const std::optional<UnitCell> cell = WithoutUnit(column);
+  if (!cell) {
+    return std::nullopt;
   }
-  return price;
+  const std::string& text = cell->number;
+  std::optional<float> price = ParsePrice(text, header_.DecimalComma());
+  if (price) {
+    NoticeUnit(column, *cell, FormatPrice(*price));
+    return price;
+  }
+  if (const std::optional<std::string> plain =
+          WithoutThousandsSeparators(text, header_.DecimalComma(), false)) {
+    static_cast<void>(Refuse(column, "must be written without thousands separators, as " + *plain));
+  } else {
+    static_cast<void>(
+        Refuse(column, std::string(header_.DecimalComma() ? kPriceOrCommaReason : kPriceReason)));
+  }
+  return std::nullopt;
 }
 
 bool HerdRowReader::AnySaleCellFilled() const {
@@ -209,7 +331,7 @@ bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
 
 bool HerdRowReader::CheckUnsold() const {
   const std::string& gross = Cell(HerdColumn::kGrossSalePrice);
-  const std::optional<float> grossValue = ParsePrice(gross, decimalComma_);
+  const std::optional<float> grossValue = ParsePrice(gross, header_.DecimalComma());
   const bool grossRight =
       gross.empty() || (grossValue && *grossValue == 0.0F) ||
       Refuse(HerdColumn::kGrossSalePrice, "must be empty, as the row has no sale details");
@@ -231,11 +353,56 @@ bool HerdRowReader::GrossSalePrice(int weightOut, float pricePerKg, float& gross
     return false;
   }
   if (!Agrees(*given, derived)) {
-    return Refuse(HerdColumn::kGrossSalePrice,
-                  "does not match Weight out x Price per kg, which is " + FormatPrice(derived));
+    return RefuseDisagreement(weightOut, pricePerKg, *given, derived);
   }
   gross = *given;  // within what the file keeps, so that its text stays as it was
   return true;
+}
+
+bool HerdRowReader::RefuseDisagreement(int weightOut, float pricePerKg, float given,
+                                       float derived) const {
+  constexpr float kThousand = 1000.0F;
+  const std::string product = "Weight out " + std::to_string(weightOut) + " x Price per kg " +
+                              PlainDecimal(pricePerKg) + " = " + PlainDecimal(derived);
+  const std::string givenText = "the Gross sale price is " + PlainDecimal(given);
+  if (Agrees(given, FarmAnimal::DeriveGrossSalePrice(weightOut, pricePerKg / kThousand))) {
+    return Refuse(HerdColumn::kPricePerKg,
+                  "is likely 1000 times too large: " + product + ", but " + givenText + ", which " +
+                      PlainDecimal(pricePerKg / kThousand) +
+                      " gives; was the price read with the dot as a thousands separator?");
+  }
+  if (RoundedAsShown(HerdColumn::kGrossSalePrice, given, derived)) {
+    return Refuse(HerdColumn::kGrossSalePrice,
+                  "is likely rounded: " + product +
+                      "; format the column to show every decimal and save the file again");
+  }
+  if (weightOut != 0) {
+    const double perKg = static_cast<double>(given) / weightOut;
+    if (RoundedAsShown(HerdColumn::kPricePerKg, pricePerKg, perKg)) {
+      return Refuse(HerdColumn::kPricePerKg,
+                    "is likely rounded: " + product + ", but " + givenText + ", which a price of " +
+                        PlainDecimal(perKg) +
+                        " gives; format the column to show every decimal and save the file again");
+    }
+  }
+  if (Agrees(given / kThousand, derived) || Agrees(given * kThousand, derived)) {
+    return Refuse(HerdColumn::kGrossSalePrice,
+                  "is likely 1000 times too " + std::string(given > derived ? "large" : "small") +
+                      ": " + product + "; was its " +
+                      (given > derived ? "decimal point read as a thousands separator?"
+                                       : "thousands separator read as a decimal point?"));
+  }
+  return Refuse(HerdColumn::kGrossSalePrice,
+                "does not match " + product + "; correct whichever of the three is wrong");
+}
+
+bool HerdRowReader::RoundedAsShown(HerdColumn column, double shown, double exact) const {
+  const std::optional<int> decimals =
+      ShownDecimals(DropUnit(Cell(column), QuantityOf(column)).number);
+  constexpr double kHalf = 0.5;
+  constexpr double kFloatSlack = 1e-6;
+  return decimals && std::abs(shown - exact) <=
+                         (kHalf * std::pow(10.0, -*decimals)) + (kFloatSlack * std::abs(exact));
 }
 
 bool HerdRowReader::CheckSoldCell(bool sold) const {
