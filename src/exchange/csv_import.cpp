@@ -97,6 +97,9 @@ class HerdListReader {
   // The header row is the first row that names every column a herd list must have; the rows
   // above it (a title, a date) are skipped.
   void SeekHeader(std::string_view line, int row) {
+    if (line.find_first_not_of(" \t,;") == std::string_view::npos) {
+      return;  // a blank row
+    }
     HeaderReading reading = ReadHeaderRow(line, row, splitter_);
     if (reading.header.columns.empty() && reading.quotesClosed) {
       return;  // a blank row
@@ -110,6 +113,7 @@ class HerdListReader {
       }
       return;
     }
+    AddColumnFindings(reading);
     if (!reading.refusals.empty()) {
       TakeFindings(reading.refusals, result_.refusals);
       refusedHeader_ = true;
@@ -140,6 +144,7 @@ class HerdListReader {
       RefuseFile(result_, "has no header row naming the columns of a herd list (" + ColumnList() +
                               "); is it a herd list?");
     } else {
+      AddColumnFindings(*best_);
       TakeFindings(best_->refusals, result_.refusals);
     }
   }

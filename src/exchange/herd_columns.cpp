@@ -2,29 +2,49 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "text/characters.h"
 
 namespace {
 
-// The name as it is compared: letters and digits only, in lower case.
-std::string Key(std::string_view name) {
-  std::string key;
-  for (const char c : name) {
-    if (c == ' ' || c == '\t' || c == '_' || c == '-') {
-      continue;
+bool Ignorable(char c) {
+  return c == ' ' || c == '\t' || c == '_' || c == '-';
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The names are compared in lower case, without blanks, underscores and hyphens.
+bool SameName(std::string_view name, std::string_view columnName) {
+  std::size_t left = 0;
+  std::size_t right = 0;
+  for (;;) {
+    while (left < name.size() && Ignorable(name[left])) {
+      ++left;
     }
-    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    while (right < columnName.size() && Ignorable(columnName[right])) {
+      ++right;
+    }
+    if (left == name.size() || right == columnName.size()) {
+      return left == name.size() && right == columnName.size();
+    }
+    if (LowerAscii(name[left++]) != LowerAscii(columnName[right++])) {
+      return false;
+    }
   }
-  return key;
 }
 
 std::optional<HerdColumn> FindColumn(std::string_view name) {
-  const std::string key = Key(name);
+  const std::size_t first = name.find_first_not_of(" \t_-");
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const char initial = LowerAscii(name[first]);
   for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
-    if (key == Key(kHerdColumnNames.at(index))) {
+    const std::string_view columnName = kHerdColumnNames.at(index);
+    if (LowerAscii(columnName.front()) == initial && SameName(name, columnName)) {
       return static_cast<HerdColumn>(index);
     }
   }

@@ -1,10 +1,13 @@
 #include "exchange/herd_header.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "exchange/herd_columns.h"
 #include "exchange/import_findings.h"
@@ -12,6 +15,13 @@
 namespace {
 
 constexpr std::size_t kIgnoredNamesShown = 6;
+
+constexpr std::array kRequiredColumns = {HerdColumn::kAnimalId,   HerdColumn::kSupplier,
+                                         HerdColumn::kBoughtDate, HerdColumn::kBreed,
+                                         HerdColumn::kSex,        HerdColumn::kCost,
+                                         HerdColumn::kWeightIn,   HerdColumn::kProcessingCost,
+                                         HerdColumn::kPricePerKg, HerdColumn::kSoldDate,
+                                         HerdColumn::kWeightOut};
 
 bool HoldsWord(std::string_view text, std::string_view word) {
   std::string lower;
@@ -79,25 +89,14 @@ class HeaderRowReader {
     if (!quotesClosed) {
       RefuseRow("a quoted cell is not closed on its line", -1);
     }
-    reading_.complete = quotesClosed;
     reading_.quotesClosed = quotesClosed;
-    for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
-      const auto column = static_cast<HerdColumn>(index);
-      if (reading_.header.places.at(index) == kNoPlace && !IsOptionalColumn(column)) {
-        RefuseRow("the column \"" + std::string(ColumnName(column)) + "\" is missing",
-                  kAfterTheCells);
-        reading_.complete = false;
-      }
-    }
-    if (ignoredCount_ == 0) {
-      return;
-    }
+    reading_.complete = quotesClosed && std::ranges::all_of(kRequiredColumns, [this](HerdColumn c) {
+                          return reading_.header.places.at(static_cast<std::size_t>(c)) != kNoPlace;
+                        });
     if (ignoredCount_ > kIgnoredNamesShown) {
       ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
     }
-    const std::string text = "not herd columns, so not read: " + ignored_;
-    (reading_.complete ? reading_.notices : reading_.refusals)
-        .Add({reading_.header.row, kAfterTheCells, "", "", text});
+    reading_.ignoredColumns = std::move(ignored_);
   }
 
  private:
@@ -144,4 +143,19 @@ HeaderReading ReadHeaderRow(std::string_view line, int row, CellSplitter& splitt
       [&reader](std::size_t place, std::string_view name) { reader.Cell(place, name); });
   reader.Finish(closed);
   return reading;
+}
+
+void AddColumnFindings(HeaderReading& reading) {
+  const int row = reading.header.row;
+  for (const HerdColumn column : kRequiredColumns) {
+    if (reading.header.places.at(static_cast<std::size_t>(column)) == kNoPlace) {
+      reading.refusals.Add({row, kAfterTheCells, "", "",
+                            "the column \"" + std::string(ColumnName(column)) + "\" is missing"});
+    }
+  }
+  if (!reading.ignoredColumns.empty()) {
+    (reading.complete ? reading.notices : reading.refusals)
+        .Add({row, kAfterTheCells, "", "",
+              "not herd columns, so not read: " + reading.ignoredColumns});
+  }
 }

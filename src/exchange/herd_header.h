@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,13 @@ struct HeaderReading {
   int herdColumns = 0;    // how many herd columns it names
   bool complete = false;  // it names every column a herd list must have
   bool quotesClosed = true;
-  FindingList refusals;
-  FindingList notices;
+  std::string ignoredColumns;  // the names of the columns that are not herd columns, as shown
+  FindingList refusals;        // the header cells that cannot be read
+  FindingList notices;         // the header cells read with a unit left out
 };
 
+// Reads a row as a header row. The findings about the columns as a whole (those missing, those
+// ignored) are added only by AddColumnFindings, for the one row that becomes the header or the
+// one reported in its place: a file without a header row has every row read as one.
 HeaderReading ReadHeaderRow(std::string_view line, int row, CellSplitter& splitter);
+void AddColumnFindings(HeaderReading& reading);
