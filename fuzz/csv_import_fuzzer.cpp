@@ -20,8 +20,8 @@
 #include "fuzz_folder.h"
 #include "quiet_console.h"
 #include "records/herd_rules.h"
-#include "storage/herd_file_text.h"
 #include "register/containers.h"
+#include "storage/herd_file_text.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ std::string Transformed(std::string_view data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFolder folder;
   FuzzFolder::Empty();
-  const std::string text =
-      Transformed(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string text = Transformed(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ofstream("list.csv", std::ios::binary).write(text.data(), std::ssize(text));
 
   DiscardingBuffer discard;

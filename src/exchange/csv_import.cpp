@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <istream>
 #include <optional>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ std::string ColumnList() {
 }
 
 bool IsTotalsLabel(std::string_view cell) {
+  constexpr std::size_t kLongest = 7;
+  if (cell.size() > kLongest) {
+    return false;
+  }
   std::string lower;
   for (const char c : cell) {
     lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -66,7 +71,8 @@ class HerdListReader {
  public:
   explicit HerdListReader(HerdImport& result) : result_(result) {}
 
-  void Line(std::string_view line, int row) {
+  // A line of the file, split in place (CellSplitter::SplitInPlace).
+  void Line(std::span<char> line, int row) {
     if (refusedHeader_) {
       return;
     }
@@ -96,11 +102,12 @@ class HerdListReader {
  private:
   // The header row is the first row that names every column a herd list must have; the rows
   // above it (a title, a date) are skipped.
-  void SeekHeader(std::string_view line, int row) {
-    if (line.find_first_not_of(" \t,;") == std::string_view::npos) {
+  void SeekHeader(std::span<char> line, int row) {
+    if (std::string_view(line.data(), line.size()).find_first_not_of(" \t,;") ==
+        std::string_view::npos) {
       return;  // a blank row
     }
-    HeaderReading reading = ReadHeaderRow(line, row, splitter_);
+    HeaderReading reading = ReadHeaderRow(line, row);
     if (reading.header.columns.empty() && reading.quotesClosed) {
       return;  // a blank row
     }
@@ -156,17 +163,15 @@ class HerdListReader {
   }
 
   // Splits a row into the cells under the herd columns; false when it is not read further.
-  bool SplitRow(std::string_view line, int row) {
+  bool SplitRow(std::span<char> line, int row) {
     cells_.number = row;
-    for (std::string& cell : cells_.cells) {
-      cell.clear();
-    }
+    cells_.cells.fill({});
     bool anyValue = false;
     bool anyHerdValue = false;
     std::optional<std::size_t> unnamed;
     const std::vector<std::uint8_t>& columns = header_->columns;
-    const bool closed =
-        splitter_.Split(line, header_->separator, [&](std::size_t place, std::string_view cell) {
+    const bool closed = CellSplitter::SplitInPlace(
+        line, header_->separator, [&](std::size_t place, std::string_view cell) {
           if (cell.empty()) {
             return;
           }
@@ -174,7 +179,7 @@ class HerdListReader {
           const std::uint8_t column =
               place < columns.size() ? columns[place] : HerdHeader::kUnnamed;
           if (column < kHerdColumnCount) {
-            cells_.cells.at(column).assign(cell);
+            cells_.cells.at(column) = cell;
             anyHerdValue = true;
           } else if (column == HerdHeader::kUnnamed && !unnamed) {
             unnamed = place;
@@ -205,12 +210,11 @@ class HerdListReader {
     return true;
   }
 
-  void ReadRow(std::string_view line, int row) {
+  void ReadRow(std::span<char> line, int row) {
     if (!SplitRow(line, row)) {
       return;
     }
-    const std::string& idCell = cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId));
-    if (IsTotalsLabel(idCell)) {
+    if (IsTotalsLabel(cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId)))) {
       Notice(HerdColumn::kAnimalId, "a totals row, skipped");
       return;
     }
@@ -229,7 +233,8 @@ class HerdListReader {
       const auto earlier = std::ranges::find(result_.records, id, &FarmAnimal::getAnimalid);
       const int earlierRow =
           rowOfRecord_[static_cast<std::size_t>(earlier - result_.records.begin())];
-      const std::string& idCell = cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId));
+      const std::string_view idCell =
+          cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId));
       Refuse(HerdColumn::kAnimalId, (id == idCell ? "" : "read as " + id + ", which ") +
                                         "is also the Animal ID of row " +
                                         std::to_string(earlierRow));
@@ -260,7 +265,6 @@ class HerdListReader {
   }
 
   HerdImport& result_;
-  CellSplitter splitter_;
   std::optional<HerdHeader> header_;
   std::optional<HeaderReading> best_;  // the row that named the most columns, while none is whole
   bool refusedHeader_ = false;
@@ -307,7 +311,9 @@ HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   CsvLines lines(text.utf8);
   std::string_view line;
   for (int row = 1; lines.Next(line); ++row) {
-    reader.Line(line, row);
+    // The text is split where it is: each line once, in order.
+    const auto start = static_cast<std::size_t>(line.data() - text.utf8.data());
+    reader.Line(std::span<char>(text.utf8).subspan(start, line.size()), row);
   }
   reader.Finish();
   if (!result.refusals.empty()) {

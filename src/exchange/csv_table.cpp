@@ -66,11 +66,17 @@ char ChooseSeparator(std::string_view headerLine) {
 
 bool CellSplitter::Split(std::string_view line, char separator, const Visitor& visit) {
   buffer_.assign(line);
+  return SplitInPlace(buffer_, separator, visit);
+}
+
+bool CellSplitter::SplitInPlace(std::span<char> line, char separator, const Visitor& visit) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): the byte after the line
+  line.data()[line.size()] = '\0';  // the library reads a C string
   try {
     switch (separator) {
-      case ';': SplitLine<';'>(buffer_.data(), visit); break;
-      case '\t': SplitLine<'\t'>(buffer_.data(), visit); break;
-      default: SplitLine<','>(buffer_.data(), visit); break;
+      case ';': SplitLine<';'>(line.data(), visit); break;
+      case '\t': SplitLine<'\t'>(line.data(), visit); break;
+      default: SplitLine<','>(line.data(), visit); break;
     }
   } catch (const io::error::escaped_string_not_closed&) {
     return false;

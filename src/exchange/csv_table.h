@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class CellSplitter {
   // Gives each cell of the line in order; false when a quoted cell is not closed on the line (the
   // cells before it have been given).
   bool Split(std::string_view line, char separator, const Visitor& visit);
+  // The same without a copy: the line is changed in place (cells unquoted, each one ended), and
+  // the byte after it, its line end or the string's terminating null, is overwritten too.
+  static bool SplitInPlace(std::span<char> line, char separator, const Visitor& visit);
 
  private:
   std::string buffer_;  // the line as the library's C string, reused from line to line

@@ -137,6 +137,10 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 DateCell ReadDateCell(std::string_view cell) {
+  constexpr std::size_t kLongestDate = 11;  // 05-Nov-2024
+  if (cell.size() > kLongestDate) {
+    return {};
+  }
   if (FarmAnimal::CheckIfDateIsValid(std::string(cell))) {
     return {DateVerdict::kAsIs, std::string(cell), 0};
   }

@@ -120,6 +120,7 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
   if (!text) {
     return kCommandFailed;
   }
+  text->shrink_to_fit();  // the room its growth left, before the text is converted
   const HerdImport result = ImportHerdCsv(std::move(*text), csvFile.string());
   if (!result.refusals.empty()) {
     ReportFindings(err, csvFile.string(), result.refusals);

@@ -133,12 +133,12 @@ class HeaderRowReader {
 
 }  // namespace
 
-HeaderReading ReadHeaderRow(std::string_view line, int row, CellSplitter& splitter) {
+HeaderReading ReadHeaderRow(std::span<char> line, int row) {
   HeaderReading reading;
   reading.header.row = row;
-  reading.header.separator = ChooseSeparator(line);
+  reading.header.separator = ChooseSeparator(std::string_view(line.data(), line.size()));
   HeaderRowReader reader(reading);
-  const bool closed = splitter.Split(
+  const bool closed = CellSplitter::SplitInPlace(
       line, reading.header.separator,
       [&reader](std::size_t place, std::string_view name) { reader.Cell(place, name); });
   reader.Finish(closed);

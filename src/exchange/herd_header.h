@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,6 @@ struct HeaderReading {
 // Reads a row as a header row. The findings about the columns as a whole (those missing, those
 // ignored) are added only by AddColumnFindings, for the one row that becomes the header or the
 // one reported in its place: a file without a header row has every row read as one.
-HeaderReading ReadHeaderRow(std::string_view line, int row, CellSplitter& splitter);
+// The line is split in place (CellSplitter::SplitInPlace).
+HeaderReading ReadHeaderRow(std::span<char> line, int row);
 void AddColumnFindings(HeaderReading& reading);

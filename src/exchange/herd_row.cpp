@@ -16,6 +16,11 @@
 
 namespace {
 
+constexpr std::size_t kAnimalIdLength = 12;
+// Longer than any number with its unit and separators: a longer cell is refused before it is
+// read, so that no huge cell is ever copied.
+constexpr std::size_t kLongestNumberCell = 64;
+
 constexpr std::string_view kIdReason =
     "must be 12 digits; in a spreadsheet, format the column as Text so that every digit is kept";
 constexpr std::string_view kDateReason =
@@ -109,7 +114,7 @@ std::optional<FarmAnimal> HerdRowReader::Read() const {
   return record;
 }
 
-const std::string& HerdRowReader::Cell(HerdColumn column) const {
+std::string_view HerdRowReader::Cell(HerdColumn column) const {
   return row_.cells.at(static_cast<std::size_t>(column));
 }
 
@@ -127,9 +132,9 @@ void HerdRowReader::Notice(HerdColumn column, std::string readAs) const {
 }
 
 std::optional<std::string> HerdRowReader::AnimalId() const {
-  const std::string& cell = Cell(HerdColumn::kAnimalId);
-  if (FarmAnimal::CheckIfAnimalIdIsValid(cell)) {
-    return cell;
+  const std::string_view cell = Cell(HerdColumn::kAnimalId);
+  if (cell.size() == kAnimalIdLength && FarmAnimal::CheckIfAnimalIdIsValid(std::string(cell))) {
+    return std::string(cell);
   }
   std::optional<std::string> restored = RestoreDroppedZeros(cell);
   if (restored) {
@@ -141,7 +146,7 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
 }
 
 std::optional<std::string> HerdRowReader::Name(HerdColumn column) const {
-  const std::string& cell = Cell(column);
+  const std::string_view cell = Cell(column);
   NameCell name = PlainName(cell);
   if (!name.notALetter.empty()) {
     static_cast<void>(Refuse(column,
@@ -200,9 +205,9 @@ void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
 }
 
 std::optional<std::string> HerdRowReader::Sex() const {
-  const std::string& cell = Cell(HerdColumn::kSex);
-  if (FarmAnimal::CheckIfSexIsValid(cell)) {
-    return cell;
+  const std::string_view cell = Cell(HerdColumn::kSex);
+  if (cell.size() == 1 && FarmAnimal::CheckIfSexIsValid(std::string(cell))) {
+    return std::string(cell);
   }
   std::optional<std::string> sex = ReadSexCell(cell);
   if (sex) {
@@ -214,6 +219,12 @@ std::optional<std::string> HerdRowReader::Sex() const {
 }
 
 std::optional<UnitCell> HerdRowReader::WithoutUnit(HerdColumn column) const {
+  if (Cell(column).size() > kLongestNumberCell) {
+    static_cast<void>(Refuse(
+        column,
+        std::string(QuantityOf(column) == Quantity::kPricePerKg ? kPriceReason : kWholeReason)));
+    return std::nullopt;
+  }
   UnitCell cell = DropUnit(Cell(column), QuantityOf(column));
   switch (cell.problem) {
     case UnitCell::Problem::kNotEuros:
@@ -330,8 +341,9 @@ bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
 }
 
 bool HerdRowReader::CheckUnsold() const {
-  const std::string& gross = Cell(HerdColumn::kGrossSalePrice);
-  const std::optional<float> grossValue = ParsePrice(gross, header_.DecimalComma());
+  const std::string_view gross = Cell(HerdColumn::kGrossSalePrice);
+  const std::optional<float> grossValue =
+      gross.size() > kLongestNumberCell ? std::nullopt : ParsePrice(gross, header_.DecimalComma());
   const bool grossRight =
       gross.empty() || (grossValue && *grossValue == 0.0F) ||
       Refuse(HerdColumn::kGrossSalePrice, "must be empty, as the row has no sale details");
@@ -406,7 +418,7 @@ bool HerdRowReader::RoundedAsShown(HerdColumn column, double shown, double exact
 }
 
 bool HerdRowReader::CheckSoldCell(bool sold) const {
-  const std::string& cell = Cell(HerdColumn::kSold);
+  const std::string_view cell = Cell(HerdColumn::kSold);
   if (cell.empty() || cell == (sold ? "1" : "0")) {
     return true;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "exchange/csv_import.h"
 #include "exchange/herd_columns.h"
@@ -10,10 +11,11 @@
 #include "exchange/herd_values.h"
 #include "records/farm_animal.h"
 
-// The cells of one row under the herd columns; empty for a column the file leaves out.
+// The cells of one row under the herd columns, in the text of the file; empty for a column the
+// file leaves out.
 struct HerdRowCells {
   int number = 0;
-  std::array<std::string, kHerdColumnCount> cells;
+  std::array<std::string_view, kHerdColumnCount> cells;
 };
 
 // What import has learnt about whole columns: a date column that shows itself to be month first
@@ -39,7 +41,7 @@ class HerdRowReader {
   [[nodiscard]] std::optional<FarmAnimal> Read() const;
 
  private:
-  [[nodiscard]] const std::string& Cell(HerdColumn column) const;
+  [[nodiscard]] std::string_view Cell(HerdColumn column) const;
   [[nodiscard]] bool Refuse(HerdColumn column, std::string reason) const;
   void Notice(HerdColumn column, std::string readAs) const;
 

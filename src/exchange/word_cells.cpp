@@ -50,6 +50,10 @@ std::string_view PlainLetter(char32_t codePoint) {
 }  // namespace
 
 std::optional<std::string> ReadSexCell(std::string_view cell) {
+  constexpr std::size_t kLongestWord = 7;
+  if (cell.size() > kLongestWord) {
+    return std::nullopt;
+  }
   const std::string word = Lower(cell);
   for (const std::string_view female : {"f", "female", "heifer", "cow"}) {
     if (word == female) {
