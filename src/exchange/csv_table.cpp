@@ -60,7 +60,7 @@ char ChooseSeparator(std::string_view headerLine) {
       ++counts.at(static_cast<std::size_t>(found - kSeparators.begin()));
     }
   }
-  const auto most = std::ranges::max_element(counts);  // the first of equals
+  const auto* const most = std::ranges::max_element(counts);  // the first of equals
   return kSeparators.at(static_cast<std::size_t>(most - counts.begin()));
 }
 

@@ -38,7 +38,7 @@ bool HoldsWord(std::string_view text, std::string_view word) {
 std::optional<std::string> WrongUnit(HerdColumn column, std::string_view unit) {
   const Quantity quantity = QuantityOf(column);
   const bool money = quantity == Quantity::kMoney || quantity == Quantity::kPricePerKg;
-  if (money && (unit.find_first_of("$") != std::string_view::npos ||
+  if (money && (unit.find('$') != std::string_view::npos ||
                 unit.find("\xC2\xA3") != std::string_view::npos || HoldsWord(unit, "gbp") ||
                 HoldsWord(unit, "usd"))) {
     return "is not in euros; this program keeps euros: convert the column to euros";
