@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exchange/csv_import.h"
+#include "exchange/csv_text.h"
 #include "exchange/herd_exchange.h"
 #include "fuzz_folder.h"
 #include "quiet_console.h"
@@ -66,7 +67,6 @@ void RequireTypedForm(const FarmAnimal& record) {
 }
 
 void RequireFewShown(const FindingList& findings) {
-  Require(findings.Kept().size() <= FindingList::kShownFindings);
   Require(findings.Kept().size() == std::min(findings.size(), FindingList::kShownFindings));
 }
 
@@ -88,6 +88,20 @@ std::string Transformed(std::string_view data) {
   return text;
 }
 
+// What import said: valid UTF-8 without a byte that steers a terminal, one screenful of findings
+// at most (and the count of the rest), then, when `refused`, that nothing was written.
+void RequireSafeMessages(const std::string& messages, bool refused) {
+  Require(IsValidUtf8(messages));
+  Require(std::ranges::none_of(messages, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20U && c != '\n') || byte == 0x7FU;
+  }));
+  Require(messages.find("\xC2\x9B") == std::string::npos);  // a C1 control
+  const auto lines = std::ranges::count(messages, '\n');
+  Require(lines <= static_cast<std::ptrdiff_t>(FindingList::kShownFindings) + 2);
+  Require(!refused || messages.ends_with("nothing was written to herd.txt\n"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,15 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   DiscardingBuffer discard;
   std::ostream quiet(&discard);
-  const int status = ImportCsvFile("list.csv", "herd.txt", false, quiet, quiet);
-  const HerdImport expected = ImportHerdCsv(text, "list.csv");
-  RequireFewShown(expected.refusals);
-  RequireFewShown(expected.notices);
+  std::ostringstream messages;
+  const int status = ImportCsvFile("list.csv", "herd.txt", false, quiet, messages);
+  RequireSafeMessages(messages.str(), status != 0);
   if (status != 0) {
-    Require(!expected.refusals.empty());
     Require(FolderNames() == std::vector<std::string>{"list.csv"});
     return 0;
   }
+  // Read again without files, for the records the herd data file must hold.
+  const HerdImport expected = ImportHerdCsv(text, "list.csv");
+  RequireFewShown(expected.notices);
   Require(expected.refusals.empty() && !expected.records.empty());
   std::ranges::for_each(expected.records, RequireTypedForm);
   RequireLoadedWhole(expected.records);
