@@ -36,6 +36,7 @@ header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,
 make_csv() {
   head -c "$size" >"$1.csv"
 }
+set +o pipefail  # `yes` ends on a broken pipe once head has what it needs
 { echo "$header"; yes a; } | make_csv one_letter_rows
 { echo "$header"; yes ''; } | make_csv blank_rows
 { echo "$header"; yes , | tr -d '\n'; } | make_csv one_row_of_commas
@@ -47,6 +48,7 @@ yes 'Notes,' | tr -d '\n' | make_csv header_of_ignored_columns
 { echo "$header"; head -c "$size" /dev/zero | tr '\0' '\200'; } | make_csv windows_1252_bytes
 { printf '\377\376'; yes a | head -c $((size / 2 - 1)) | iconv -f ASCII -t UTF-16LE; } | make_csv utf16
 { echo "$header"; printf '"'; head -c "$size" /dev/zero | tr '\0' 'a'; } | make_csv one_open_quote
+set -o pipefail
 echo "import of 8 MB CSV files ($size bytes each), peak resident memory (limit: 65536 KiB):"
 for csv in *.csv; do
   status=0

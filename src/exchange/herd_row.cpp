@@ -120,6 +120,9 @@ std::string_view HerdRowReader::Cell(HerdColumn column) const {
 
 bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
   const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  if (findings_.refusals.CountIfNotKept(row_.number, static_cast<int>(place))) {
+    return false;
+  }
   findings_.refusals.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
                           ShownValue(Cell(column)), std::move(reason)});
   return false;
@@ -127,6 +130,9 @@ bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
 
 void HerdRowReader::Notice(HerdColumn column, std::string readAs) const {
   const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  if (findings_.notices.CountIfNotKept(row_.number, static_cast<int>(place))) {
+    return;
+  }
   findings_.notices.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
                          ShownValue(Cell(column)), std::move(readAs)});
 }

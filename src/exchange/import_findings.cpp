@@ -31,6 +31,15 @@ void FindingList::Add(ImportFinding finding) {
   }
 }
 
+bool FindingList::CountIfNotKept(int row, int order) {
+  if (kept_.size() < kShownFindings ||
+      std::pair(row, order) < std::pair(kept_.back().row, kept_.back().order)) {
+    return false;
+  }
+  ++count_;
+  return true;
+}
+
 std::string ShownValue(std::string_view value) {
   if (value.size() <= kLongestShownValue) {
     return SafeText(value);

@@ -27,6 +27,9 @@ class FindingList {
   static constexpr std::size_t kShownFindings = 20;
 
   void Add(ImportFinding finding);
+  // Counts a finding at that place that would not be kept, and says so: the caller need not
+  // build it.
+  bool CountIfNotKept(int row, int order);
 
   [[nodiscard]] bool empty() const { return count_ == 0; }
   [[nodiscard]] std::size_t size() const { return count_; }

@@ -121,6 +121,9 @@ TEST(ImportFindings, TheFirstInRowAndColumnOrderAreKeptTheRestCounted) {
   EXPECT_EQ(list.Kept()[1].text, "row");
   EXPECT_EQ(list.Kept()[2].text, "late");
   EXPECT_EQ(list.Kept().back().row, 11);
+  EXPECT_TRUE(list.CountIfNotKept(11, 3));   // after the last kept one: only counted
+  EXPECT_FALSE(list.CountIfNotKept(10, 3));  // before it: to be added
+  EXPECT_EQ(list.size(), 80U);
 }
 
 TEST(ImportFindings, ValuesShownSafelyAndCut) {
