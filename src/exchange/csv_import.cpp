@@ -59,10 +59,7 @@ bool IsTotalsLabel(std::string_view cell) {
   if (cell.size() > kLongest) {
     return false;
   }
-  std::string lower;
-  for (const char c : cell) {
-    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  const std::string lower = LowerAscii(cell);
   return lower == "total" || lower == "totals" || lower == "total:" || lower == "totals:";
 }
 

@@ -150,6 +150,14 @@ void AppendUtf8(std::string& text, char32_t codePoint) {
   }
 }
 
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    c = LowerAscii(c);
+  }
+  return lower;
+}
+
 CsvText DecodeCsvText(std::string bytes) {
   const std::string_view view(bytes);
   if (view.starts_with(kUtf8Mark)) {

@@ -27,3 +27,9 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at);
 bool IsValidUtf8(std::string_view text);
 
 void AppendUtf8(std::string& text, char32_t codePoint);
+
+// ASCII letters in lower case, every other byte as it is: the same in every locale.
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string LowerAscii(std::string_view text);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "exchange/csv_text.h"
 #include "records/farm_animal.h"
 #include "text/characters.h"
 
@@ -46,10 +47,7 @@ class Pieces {
   // The month of an English abbreviation, 1 to 12; -1 where there is none.
   int MonthName() {
     constexpr std::size_t kLength = 3;
-    std::string lower;
-    for (const char c : text_.substr(0, kLength)) {
-      lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    const std::string lower = LowerAscii(text_.substr(0, kLength));
     for (std::size_t index = 0; index < kMonthAbbreviations.size(); ++index) {
       if (lower == kMonthAbbreviations.at(index)) {
         text_.remove_prefix(kLength);

@@ -4,16 +4,13 @@
 #include <optional>
 #include <string_view>
 
+#include "exchange/csv_text.h"
 #include "text/characters.h"
 
 namespace {
 
 bool Ignorable(char c) {
   return c == ' ' || c == '\t' || c == '_' || c == '-';
-}
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The names are compared in lower case, without blanks, underscores and hyphens.

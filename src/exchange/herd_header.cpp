@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "exchange/csv_text.h"
 #include "exchange/herd_columns.h"
 #include "exchange/import_findings.h"
 
@@ -24,10 +25,7 @@ constexpr std::array kRequiredColumns = {HerdColumn::kAnimalId,   HerdColumn::kS
                                          HerdColumn::kWeightOut};
 
 bool HoldsWord(std::string_view text, std::string_view word) {
-  std::string lower;
-  for (const char c : text) {
-    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  const std::string lower = LowerAscii(text);
   const std::size_t at = lower.find(word);
   const auto isLetter = [&lower](std::size_t i) { return lower[i] >= 'a' && lower[i] <= 'z'; };
   return at != std::string::npos && (at == 0 || !isLetter(at - 1)) &&

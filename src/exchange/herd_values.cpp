@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "exchange/csv_text.h"
 #include "text/characters.h"
 #include "text/number_text.h"
 
@@ -42,9 +43,7 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 bool SameIgnoringCase(std::string_view text, std::string_view lowerCase) {
-  return std::ranges::equal(text, lowerCase, [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
+  return std::ranges::equal(text, lowerCase, [](char a, char b) { return LowerAscii(a) == b; });
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerCase) {

@@ -32,14 +32,6 @@ constexpr std::array<std::string_view, 192> kPlainLetters = {
     "W", "w", "Y",  "y",  "Y", "Z", "z",  "Z",  "z",  "Z", "z", "s",
 };
 
-std::string Lower(std::string_view text) {
-  std::string lower;
-  for (const char c : text) {
-    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return lower;
-}
-
 std::string_view PlainLetter(char32_t codePoint) {
   if (codePoint < kFirstAccented || codePoint >= kFirstAccented + kPlainLetters.size()) {
     return {};
@@ -54,7 +46,7 @@ std::optional<std::string> ReadSexCell(std::string_view cell) {
   if (cell.size() > kLongestWord) {
     return std::nullopt;
   }
-  const std::string word = Lower(cell);
+  const std::string word = LowerAscii(cell);
   for (const std::string_view female : {"f", "female", "heifer", "cow"}) {
     if (word == female) {
       return "f";
