@@ -29,3 +29,34 @@ echo "  write system calls (console, files): $writes for $bytes bytes" \
 "$build/herd_bench" --side-by-side "$build/herd" session.in
 echo "  peak resident memory of the program: $(cat herd_rss.txt) KiB" \
   "(plain C++ copier: $(cat copier_rss.txt) KiB)"
+
+# Import of 8 MB CSV files (the largest it reads) of hostile content: its peak memory stays a few
+# times the file's size, whatever the file holds, as findings past the first screenful are only
+# counted and rows are read one at a time.
+size=$((8 << 20))
+header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,Price per kg,Sold date,Sold,Weight out,Gross sale price'
+make_csv() {
+  head -c "$size" >"$1.csv"
+}
+set +o pipefail  # `yes` ends on a broken pipe once head has what it needs
+{ echo "$header"; yes a; } | make_csv one_letter_rows
+{ echo "$header"; yes ''; } | make_csv blank_rows
+{ echo "$header"; yes , | tr -d '\n'; } | make_csv one_row_of_commas
+yes 'Notes,' | tr -d '\n' | make_csv header_of_ignored_columns
+{ echo "$header"; yes 'x,x,x,x,x,x,x,x,x,x,x,x,x'; } | make_csv every_cell_refused
+{ echo "$header"; yes "$(printf '000000000001,Se\341n,5/11/2024,Angus,Heifer,\200100,300 kg,,,,,,')"; } |
+  make_csv animals_with_notices
+{ echo "$header"; yes '123456789012,Ann,01/02/23,Angus,m,100,300,,,,,,'; } | make_csv repeated_animal
+{ echo "$header"; head -c "$size" /dev/zero | tr '\0' '\200'; } | make_csv windows_1252_bytes
+{ printf '\377\376'; yes a | head -c $((size / 2 - 1)) | iconv -f ASCII -t UTF-16LE; } | make_csv utf16
+{ echo "$header"; printf '"'; head -c "$size" /dev/zero | tr '\0' 'a'; } | make_csv one_open_quote
+set -o pipefail
+echo "import of 8 MB CSV files ($size bytes each), peak resident memory (limit: 65536 KiB):"
+for csv in *.csv; do
+  status=0
+  /usr/bin/time -f '%M' -o import_rss.txt "$build/herd" import "$csv" out.txt >/dev/null 2>&1 ||
+    status=$?
+  # Every one of them is refused (exit status 1), most for holding more than 1000 animals.
+  [ "$status" -eq 1 ] || { echo "herd import $csv exited with $status" >&2; exit 1; }
+  printf '  %-28s %6d KiB\n' "${csv%.csv}" "$(tail -n 1 import_rss.txt)"
+done

@@ -1,6 +1,8 @@
 #include "exchange/csv_export.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <ostream>
 #include <span>
 #include <string>
@@ -37,6 +39,10 @@ void WriteCell(std::ostream& out, std::string_view cell) {
   out << '"';
 }
 
+bool IsNumberColumn(HerdColumn column) {
+  return QuantityOf(column) != Quantity::kNone || column == HerdColumn::kSold;
+}
+
 // A whole number as the herd data file writes it.
 std::string Text(int value) {
   std::string text;
@@ -44,9 +50,23 @@ std::string Text(int value) {
   return text;
 }
 
-void WriteRow(std::ostream& out, const FarmAnimal& record) {
+// A price as the herd data file holds it, with a decimal comma in that dialect.
+std::string PriceText(float value, CsvDialect dialect) {
+  std::string text = FormatPrice(value);
+  if (dialect == CsvDialect::kDecimalComma) {
+    std::ranges::replace(text, '.', ',');
+  }
+  return text;
+}
+
+std::string_view SeparatorOf(CsvDialect dialect) {
+  return dialect == CsvDialect::kDecimalComma ? ";" : ",";
+}
+
+void WriteRow(std::ostream& out, const FarmAnimal& record, CsvDialect dialect) {
   const bool unsold = IsUnsold(record);
   const auto sale = [unsold](const std::string& value) { return unsold ? std::string() : value; };
+  // Numbers are never quoted: a spreadsheet reads a quoted cell as text.
   const std::array<std::string, kHerdColumnCount> cells = {
       record.getAnimalid(),
       record.getSupplierName(),
@@ -56,31 +76,35 @@ void WriteRow(std::ostream& out, const FarmAnimal& record) {
       Text(record.getCost()),
       Text(record.getInWeight()),
       sale(Text(record.getAvCostProcess())),
-      sale(FormatPrice(record.getRetailPricePerkg())),
+      sale(PriceText(record.getRetailPricePerkg(), dialect)),
       sale(record.getSellDate()),
       Text(record.getSoldFlag()),
       sale(Text(record.getOutWeight())),
-      sale(FormatPrice(record.getGrossSaleprice())),
+      sale(PriceText(record.getGrossSaleprice(), dialect)),
   };
   std::string_view separator;
-  for (const std::string& cell : cells) {
+  for (std::size_t index = 0; index < cells.size(); ++index) {
     out << separator;
-    WriteCell(out, cell);
-    separator = ",";
+    if (IsNumberColumn(static_cast<HerdColumn>(index))) {
+      out << cells.at(index);
+    } else {
+      WriteCell(out, cells.at(index));
+    }
+    separator = SeparatorOf(dialect);
   }
   out << '\n';
 }
 
 }  // namespace
 
-void WriteHerdCsv(std::ostream& out, std::span<const FarmAnimal> records) {
+void WriteHerdCsv(std::ostream& out, std::span<const FarmAnimal> records, CsvDialect dialect) {
   std::string_view separator;
   for (const std::string_view name : kHerdColumnNames) {
     out << separator << name;
-    separator = ",";
+    separator = SeparatorOf(dialect);
   }
   out << '\n';
   for (const FarmAnimal& record : records) {
-    WriteRow(out, record);
+    WriteRow(out, record, dialect);
   }
 }

@@ -1,20 +1,50 @@
 #include "exchange/csv_import.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <istream>
 #include <optional>
+#include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "exchange/csv_table.h"
+#include "exchange/csv_text.h"
+#include "exchange/file_kinds.h"
 #include "exchange/herd_columns.h"
+#include "exchange/herd_header.h"
 #include "exchange/herd_row.h"
 #include "records/herd_rules.h"
+#include "storage/herd_file_text.h"
+#include "text/characters.h"
 
 namespace {
+
+void RefuseFile(HerdImport& result, std::string text) {
+  result.refusals.Add({0, -1, "", "", std::move(text)});
+}
+
+// Reads a text in place as a stream.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(std::string& text) {
+    setg(text.data(), text.data(), text.data() + text.size());  // NOLINT: the stream's pointers
+  }
+};
+
+// True for the text of a herd data file: a record count on the first line, then the records.
+bool IsHerdDataFile(std::string& text) {
+  const std::string_view firstLine = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+  if (firstLine.empty() || !std::ranges::all_of(firstLine, IsDigit)) {
+    return false;
+  }
+  TextBuffer buffer(text);
+  std::istream in(&buffer);
+  return ReadHerdFile(in, kHerdCapacity).verdict == HerdFileVerdict::kRecords;
+}
 
 std::string ColumnList() {
   std::string list;
@@ -24,170 +54,265 @@ std::string ColumnList() {
   return list;
 }
 
-// The header cells up to the last one with a name; a spreadsheet may end every row with empty
-// cells.
-std::size_t NamedCells(const CsvRow& header) {
-  std::size_t named = header.cells.size();
-  while (named > 0 && header.cells[named - 1].empty()) {
-    --named;
+bool IsTotalsLabel(std::string_view cell) {
+  constexpr std::size_t kLongest = 7;
+  if (cell.size() > kLongest) {
+    return false;
   }
-  return named;
+  const std::string lower = LowerAscii(cell);
+  return lower == "total" || lower == "totals" || lower == "total:" || lower == "totals:";
 }
 
-class HeaderReader {
+// Reads a herd list line by line: first the rows up to its header row, then the animals.
+class HerdListReader {
  public:
-  explicit HeaderReader(std::vector<ImportFinding>& refusals) : refusals_(refusals) {}
+  explicit HerdListReader(HerdImport& result) : result_(result) {}
 
-  // Where each column is, or none when the header cannot be used.
-  std::optional<ColumnPlaces> Read(const CsvRow& header) {
-    if (header.quoteNotClosed) {
-      RefuseHeader("a quoted cell is not closed on its line");
-      return std::nullopt;
+  // A line of the file, split in place (CellSplitter::SplitInPlace).
+  void Line(std::span<char> line, int row) {
+    if (refusedHeader_) {
+      return;
     }
-    ColumnPlaces places;
-    places.fill(kNoPlace);
-    for (std::size_t place = 0; place < NamedCells(header); ++place) {
-      Place(header.cells[place], place, places);
+    if (header_) {
+      ReadRow(line, row);
+    } else {
+      SeekHeader(line, row);
     }
-    for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
-      const auto column = static_cast<HerdColumn>(index);
-      if (places.at(index) == kNoPlace && !IsOptionalColumn(column)) {
-        RefuseHeader("the column \"" + std::string(ColumnName(column)) + "\" is missing");
-      }
+  }
+
+  void Finish() {
+    if (refusedHeader_) {
+      return;
     }
-    if (!good_) {
-      return std::nullopt;
+    if (!header_) {
+      RefuseWithoutHeader();
+      return;
     }
-    return places;
+    if (animals_ == 0) {
+      RefuseFile(result_, "holds no animals");
+    } else if (animals_ > kHerdCapacity) {
+      RefuseFile(result_, "holds " + std::to_string(animals_) + " animals, more than the " +
+                              std::to_string(kHerdCapacity) + " a herd data file may hold");
+    }
   }
 
  private:
-  void Place(const std::string& name, std::size_t place, ColumnPlaces& places) {
-    if (name.empty()) {
-      RefuseHeader("the header cell of column " + std::to_string(place + 1) +
-                   " is empty; name the column or delete it");
+  // The header row is the first row that names every column a herd list must have; the rows
+  // above it (a title, a date) are skipped.
+  void SeekHeader(std::span<char> line, int row) {
+    if (std::string_view(line.data(), line.size()).find_first_not_of(" \t,;") ==
+        std::string_view::npos) {
+      return;  // a blank row
+    }
+    HeaderReading reading = ReadHeaderRow(line, row);
+    if (reading.header.columns.empty() && reading.quotesClosed) {
+      return;  // a blank row
+    }
+    if (firstFilledRow_ == 0) {
+      firstFilledRow_ = row;
+    }
+    if (!reading.complete) {
+      if (!best_ || reading.herdColumns > best_->herdColumns) {
+        best_ = std::move(reading);
+      }
       return;
     }
-    const std::optional<HerdColumn> column = FindHerdColumn(name);
-    if (!column) {
-      RefuseCell(name, "is not a column of a herd list; the columns are " + ColumnList());
+    AddColumnFindings(reading);
+    if (!reading.refusals.empty()) {
+      TakeFindings(reading.refusals, result_.refusals);
+      refusedHeader_ = true;
       return;
     }
-    std::size_t& slot = places.at(static_cast<std::size_t>(*column));
-    if (slot != kNoPlace) {
-      RefuseCell(name, "names the same column as an earlier header cell");
-      return;
+    TakeFindings(reading.notices, result_.notices);
+    header_ = std::move(reading.header);
+    best_.reset();
+    if (firstFilledRow_ < row) {
+      const std::string rows =
+          firstFilledRow_ + 1 == row
+              ? "row " + std::to_string(firstFilledRow_)
+              : "rows " + std::to_string(firstFilledRow_) + " to " + std::to_string(row - 1);
+      result_.notices.Add(
+          {0, -1, "", "",
+           rows + ", above the header row (row " + std::to_string(row) + "), skipped"});
     }
-    slot = place;
   }
 
-  void RefuseCell(const std::string& name, std::string reason) {
-    refusals_.push_back({1, "header", name, std::move(reason)});
-    good_ = false;
+  void RefuseWithoutHeader() {
+    if (!best_) {
+      RefuseFile(result_, "is empty; its first row must name the columns");
+    } else if (!best_->quotesClosed && best_->herdColumns == 0) {
+      RefuseFile(result_, "row " + std::to_string(best_->header.row) +
+                              ": a quoted cell is not closed on its line, so no header row "
+                              "naming the columns can be read");
+    } else if (best_->herdColumns == 0) {
+      RefuseFile(result_, "has no header row naming the columns of a herd list (" + ColumnList() +
+                              "); is it a herd list?");
+    } else {
+      AddColumnFindings(*best_);
+      TakeFindings(best_->refusals, result_.refusals);
+    }
   }
 
-  void RefuseHeader(std::string reason) {
-    refusals_.push_back({1, "", "", std::move(reason)});
-    good_ = false;
+  static void TakeFindings(const FindingList& from, FindingList& to) {
+    for (const ImportFinding& finding : from.Kept()) {
+      to.Add(finding);
+    }
   }
 
-  std::vector<ImportFinding>& refusals_;
-  bool good_ = true;
-};
-
-void RefuseRow(HerdImport& result, int row, std::string reason) {
-  result.refusals.push_back({row, "", "", std::move(reason)});
-}
-
-// Rows too broken to read cell by cell; true when the row was refused.
-bool RefusedAsAWhole(const CsvRow& row, std::size_t headerCells, HerdImport& result) {
-  if (row.quoteNotClosed) {
-    RefuseRow(result, row.number,
-              "a quoted cell is not closed on its line (a cell may not hold a line break)");
+  // Splits a row into the cells under the herd columns; false when it is not read further.
+  bool SplitRow(std::span<char> line, int row) {
+    cells_.number = row;
+    cells_.cells.fill({});
+    bool anyValue = false;
+    bool anyHerdValue = false;
+    std::optional<std::size_t> unnamed;
+    const std::vector<std::uint8_t>& columns = header_->columns;
+    const bool closed = CellSplitter::SplitInPlace(
+        line, header_->separator, [&](std::size_t place, std::string_view cell) {
+          if (cell.empty()) {
+            return;
+          }
+          anyValue = true;
+          const std::uint8_t column =
+              place < columns.size() ? columns[place] : HerdHeader::kUnnamed;
+          if (column < kHerdColumnCount) {
+            cells_.cells.at(column) = cell;
+            anyHerdValue = true;
+          } else if (column == HerdHeader::kUnnamed && !unnamed) {
+            unnamed = place;
+          }
+        });
+    if (!closed) {
+      ++animals_;
+      RefuseRow(row, "a quoted cell is not closed on its line (a cell may not hold a line break)");
+      return false;
+    }
+    if (!anyValue) {
+      return false;  // a blank row
+    }
+    if (unnamed) {
+      ++animals_;
+      RefuseRow(row,
+                *unnamed >= columns.size()
+                    ? std::string("has a value to the right of the last column the header names")
+                    : "has a value in column " + std::to_string(*unnamed + 1) +
+                          ", whose header cell is empty; name the column or delete the value");
+      return false;
+    }
+    if (!anyHerdValue) {
+      result_.notices.Add(
+          {row, -1, "", "", "holds values only in columns that are not herd columns; skipped"});
+      return false;
+    }
     return true;
   }
-  if (IsBlankRow(row)) {
-    RefuseRow(result, row.number, "is blank; delete the row");
-    return true;
-  }
-  for (std::size_t place = headerCells; place < row.cells.size(); ++place) {
-    if (!row.cells[place].empty()) {
-      RefuseRow(result, row.number, "has a value to the right of the last column the header names");
-      return true;
-    }
-  }
-  return false;
-}
 
-void ReadRows(const CsvTable& table, const ColumnPlaces& places, HerdImport& result) {
-  AnimalIdTally ids;
-  std::vector<int> rowOfRecord;
-  for (const CsvRow& row : table.rows) {
-    if (RefusedAsAWhole(row, NamedCells(table.header), result)) {
-      continue;
+  void ReadRow(std::span<char> line, int row) {
+    if (!SplitRow(line, row)) {
+      return;
     }
-    const HerdRowReader reader(row, places, table.separator, result);
+    if (IsTotalsLabel(cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId)))) {
+      Notice(HerdColumn::kAnimalId, "a totals row, skipped");
+      return;
+    }
+    ++animals_;
+    const HerdRowReader reader(cells_, *header_, dateColumns_, result_);
     std::optional<FarmAnimal> record = reader.Read();
-    if (!record) {
-      continue;
+    if (record) {
+      Keep(std::move(*record));
     }
-    const std::string& id = record->getAnimalid();
-    if (ids.Holds(id)) {
-      const auto earlier = std::ranges::find(result.records, id, &FarmAnimal::getAnimalid);
+  }
+
+  // A record whose ID no earlier row holds; only as many as a herd data file may hold are kept.
+  void Keep(FarmAnimal record) {
+    const std::string& id = record.getAnimalid();
+    if (ids_.Holds(id)) {
+      const auto earlier = std::ranges::find(result_.records, id, &FarmAnimal::getAnimalid);
       const int earlierRow =
-          rowOfRecord[static_cast<std::size_t>(earlier - result.records.begin())];
-      result.refusals.push_back({row.number, std::string(ColumnName(HerdColumn::kAnimalId)), id,
-                                 "is also the Animal ID of row " + std::to_string(earlierRow)});
-      continue;
+          rowOfRecord_[static_cast<std::size_t>(earlier - result_.records.begin())];
+      const std::string_view idCell =
+          cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId));
+      Refuse(HerdColumn::kAnimalId, (id == idCell ? "" : "read as " + id + ", which ") +
+                                        "is also the Animal ID of row " +
+                                        std::to_string(earlierRow));
+      return;
     }
-    ids.Add(id);
-    rowOfRecord.push_back(row.number);
-    result.records.push_back(std::move(*record));
+    if (std::ssize(result_.records) < kHerdCapacity) {
+      ids_.Add(id);
+      rowOfRecord_.push_back(cells_.number);
+      result_.records.push_back(std::move(record));
+    }
   }
-}
 
-void CheckAnimalCount(const CsvTable& table, HerdImport& result) {
-  const auto animals = std::ssize(table.rows);
-  if (animals == 0) {
-    RefuseRow(result, 0, "holds no animals");
-  } else if (animals > kHerdCapacity) {
-    RefuseRow(result, 0,
-              "holds " + std::to_string(animals) + " animals, more than the " +
-                  std::to_string(kHerdCapacity) + " a herd data file may hold");
+  ImportFinding CellFinding(HerdColumn column, std::string text) const {
+    const auto index = static_cast<std::size_t>(column);
+    return {cells_.number, static_cast<int>(header_->places.at(index)),
+            std::string(ColumnName(column)), ShownValue(cells_.cells.at(index)), std::move(text)};
   }
-}
 
-// Row by row, and within a row in the order of the columns.
-void SortByPlace(std::vector<ImportFinding>& findings) {
-  const auto place = [](const ImportFinding& finding) {
-    const std::optional<HerdColumn> column = FindHerdColumn(finding.column);
-    return std::pair(finding.row, column ? static_cast<int>(*column) : -1);
-  };
-  std::ranges::stable_sort(findings, {}, place);
-}
+  void Refuse(HerdColumn column, std::string text) {
+    result_.refusals.Add(CellFinding(column, std::move(text)));
+  }
+  void Notice(HerdColumn column, std::string text) {
+    result_.notices.Add(CellFinding(column, std::move(text)));
+  }
+
+  void RefuseRow(int row, std::string text) {
+    result_.refusals.Add({row, -1, "", "", std::move(text)});
+  }
+
+  HerdImport& result_;
+  std::optional<HerdHeader> header_;
+  std::optional<HeaderReading> best_;  // the row that named the most columns, while none is whole
+  bool refusedHeader_ = false;
+  int firstFilledRow_ = 0;
+  HerdRowCells cells_;
+  DateColumns dateColumns_;
+  AnimalIdTally ids_;
+  std::vector<int> rowOfRecord_;
+  long long animals_ = 0;
+};
 
 }  // namespace
 
-HerdImport ImportHerdCsv(std::string_view text) {
+HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   HerdImport result;
-  if (text.find('\0') != std::string_view::npos) {
-    RefuseRow(result, 0, "is not a text file");
+  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(bytes)) {
+    RefuseFile(result, "is " + std::string(spreadsheet->name) +
+                           ", not a CSV file; open it in its spreadsheet program, save it as CSV "
+                           "(File, Save As, " +
+                           std::string(spreadsheet->saveAsCsv) + ") and import that file");
     return result;
   }
-  const CsvTable table = SplitCsv(text);
-  if (table.header.cells.empty()) {
-    RefuseRow(result, 0, "is empty; its first row must name the columns");
+  CsvText text = DecodeCsvText(std::move(bytes));
+  if (!text.valid) {
+    RefuseFile(result, "starts with the mark of UTF-16 text, but is not valid UTF-16");
     return result;
   }
-  HeaderReader header(result.refusals);
-  const std::optional<ColumnPlaces> places = header.Read(table.header);
-  if (!places) {
+  if (text.utf8.find('\0') != std::string::npos) {
+    RefuseFile(result, "is not a text file");
     return result;
   }
-  ReadRows(table, *places, result);
-  CheckAnimalCount(table, result);
-  SortByPlace(result.refusals);
-  SortByPlace(result.notices);
+  if (IsHerdDataFile(text.utf8)) {
+    RefuseFile(result,
+               "is a herd data file, not a CSV file; to write it as a CSV file: herd export " +
+                   std::string(fileName) + " CSVFILE");
+    return result;
+  }
+  if (text.encoding == TextEncoding::kWindows1252) {
+    result.notices.Add({0, -1, "", "",
+                        "is not UTF-8 text: read as Windows-1252, as Excel's \"CSV (Comma "
+                        "delimited)\" writes it"});
+  }
+  HerdListReader reader(result);
+  CsvLines lines(text.utf8);
+  std::string_view line;
+  for (int row = 1; lines.Next(line); ++row) {
+    // The text is split where it is: each line once, in order.
+    const auto start = static_cast<std::size_t>(line.data() - text.utf8.data());
+    reader.Line(std::span<char>(text.utf8).subspan(start, line.size()), row);
+  }
+  reader.Finish();
   if (!result.refusals.empty()) {
     result.records.clear();
   }

@@ -1,11 +1,11 @@
 #include "exchange/csv_table.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
-// The library reads on a worker thread unless told not to; a herd list is small.
+// The library reads on a worker thread unless told not to; only its cell rules are used here.
 #define CSV_IO_NO_THREAD
 #include <libfccp/csv.h>
 
@@ -13,12 +13,10 @@ namespace {
 
 using Blanks = io::trim_chars<' ', '\t'>;
 
-// Splits one line into its cells with the library's quote rules; the line is changed in place.
 template <char Separator>
-std::vector<std::string> SplitLine(char* line) {
+void SplitLine(char* line, const CellSplitter::Visitor& visit) {
   using Quotes = io::double_quote_escape<Separator, '"'>;
-  std::vector<std::string> cells;
-  for (;;) {
+  for (std::size_t index = 0;; ++index) {
     char* begin = line;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): the library's C strings
     char* end = begin + (Quotes::find_next_column_end(begin) - begin);
@@ -27,54 +25,61 @@ std::vector<std::string> SplitLine(char* line) {
     char* next = end + 1;
     Blanks::trim(begin, end);
     Quotes::unescape(begin, end);
-    cells.emplace_back(begin, end);
+    visit(index, std::string_view(begin, static_cast<std::size_t>(end - begin)));
     if (last) {
-      return cells;
+      return;
     }
     line = next;
   }
 }
 
-char SeparatorOf(std::string_view headerLine) {
-  const bool semicolon = headerLine.find(';') != std::string_view::npos;
-  return semicolon && headerLine.find(',') == std::string_view::npos ? ';' : ',';
-}
-
-CsvRow ReadRow(char* line, int number, char separator) {
-  CsvRow row{number, {}, false};
-  try {
-    row.cells = separator == ';' ? SplitLine<';'>(line) : SplitLine<','>(line);
-  } catch (const io::error::escaped_string_not_closed&) {
-    row.quoteNotClosed = true;
-  }
-  return row;
-}
-
-void DropBlankRowsAtEnd(std::vector<CsvRow>& rows) {
-  while (!rows.empty() && IsBlankRow(rows.back())) {
-    rows.pop_back();
-  }
-}
-
 }  // namespace
 
-bool IsBlankRow(const CsvRow& row) {
-  return !row.quoteNotClosed && std::ranges::all_of(row.cells, &std::string::empty);
+bool CsvLines::Next(std::string_view& line) {
+  if (rest_.empty()) {
+    return false;
+  }
+  const std::size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
+  line = rest_.substr(0, end);
+  std::size_t next = end;
+  if (next < rest_.size()) {
+    next += rest_.substr(next).starts_with("\r\n") ? 2U : 1U;
+  }
+  rest_.remove_prefix(next);
+  return true;
 }
 
-CsvTable SplitCsv(std::string_view text) {
-  CsvTable table;
-  io::LineReader lines("", text.data(), text.data() + text.size());
-  char* headerLine = lines.next_line();
-  if (headerLine == nullptr) {
-    return table;
+char ChooseSeparator(std::string_view headerLine) {
+  constexpr std::array kSeparators = {',', ';', '\t'};
+  std::array<std::size_t, kSeparators.size()> counts{};
+  bool quoted = false;
+  for (const char c : headerLine) {
+    quoted = quoted != (c == '"');
+    const auto* const found = std::ranges::find(kSeparators, c);
+    if (!quoted && found != kSeparators.end()) {
+      ++counts.at(static_cast<std::size_t>(found - kSeparators.begin()));
+    }
   }
-  table.separator = SeparatorOf(headerLine);
-  table.header = ReadRow(headerLine, 1, table.separator);
-  int number = 1;
-  while (char* line = lines.next_line()) {
-    table.rows.push_back(ReadRow(line, ++number, table.separator));
+  const auto* const most = std::ranges::max_element(counts);  // the first of equals
+  return kSeparators.at(static_cast<std::size_t>(most - counts.begin()));
+}
+
+bool CellSplitter::Split(std::string_view line, char separator, const Visitor& visit) {
+  buffer_.assign(line);
+  return SplitInPlace(buffer_, separator, visit);
+}
+
+bool CellSplitter::SplitInPlace(std::span<char> line, char separator, const Visitor& visit) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): the byte after the line
+  line.data()[line.size()] = '\0';  // the library reads a C string
+  try {
+    switch (separator) {
+      case ';': SplitLine<';'>(line.data(), visit); break;
+      case '\t': SplitLine<'\t'>(line.data(), visit); break;
+      default: SplitLine<','>(line.data(), visit); break;
+    }
+  } catch (const io::error::escaped_string_not_closed&) {
+    return false;
   }
-  DropBlankRowsAtEnd(table.rows);
-  return table;
+  return true;
 }

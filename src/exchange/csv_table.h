@@ -1,26 +1,43 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// One row of a CSV file, numbered as a spreadsheet numbers it (the header is row 1).
-struct CsvRow {
-  int number = 0;
-  std::vector<std::string> cells;
-  bool quoteNotClosed = false;  // the row could not be split into cells
+// The lines of a text, read one at a time without copying: a line ends at a line feed, at a
+// carriage return and line feed, or at a carriage return alone (older Mac spreadsheets). A
+// quoted cell may not hold a line break, so a line is always a row.
+class CsvLines {
+ public:
+  explicit CsvLines(std::string_view text) : rest_(text) {}
+
+  // The next line without its line end; false once the text has ended.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view rest_;
 };
 
-// A CSV file split into cells: UTF-8 with or without a byte-order mark, CRLF or LF line ends,
-// RFC 4180 quotes within a line. The separator is a semicolon when the header row has one and
-// no comma, a comma otherwise. Blanks around a cell are dropped, blanks inside quotes kept.
-struct CsvTable {
-  char separator = ',';
-  CsvRow header;             // no cells when the text has no line at all
-  std::vector<CsvRow> rows;  // blank rows at the end are left out
+// The separator of a file, decided from its header row: a comma, semicolon or tab, whichever
+// appears most often outside quoted cells; a comma when none does or on a tie with it, then a
+// semicolon before a tab.
+char ChooseSeparator(std::string_view headerLine);
+
+// Splits a line into cells with the RFC 4180 quote rules of the CSV library: blanks around a cell
+// are dropped, blanks inside quotes kept, doubled quotes inside quotes read as one.
+class CellSplitter {
+ public:
+  using Visitor = std::function<void(std::size_t index, std::string_view cell)>;
+
+  // Gives each cell of the line in order; false when a quoted cell is not closed on the line (the
+  // cells before it have been given).
+  bool Split(std::string_view line, char separator, const Visitor& visit);
+  // The same without a copy: the line is changed in place (cells unquoted, each one ended), and
+  // the byte after it, its line end or the string's terminating null, is overwritten too.
+  static bool SplitInPlace(std::span<char> line, char separator, const Visitor& visit);
+
+ private:
+  std::string buffer_;  // the line as the library's C string, reused from line to line
 };
-
-CsvTable SplitCsv(std::string_view text);
-
-// True when every cell of the row is empty.
-bool IsBlankRow(const CsvRow& row);

@@ -1,37 +1,84 @@
 #include "exchange/herd_columns.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "exchange/csv_text.h"
+#include "text/characters.h"
+
 namespace {
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+bool Ignorable(char c) {
+  return c == ' ' || c == '\t' || c == '_' || c == '-';
 }
 
-bool SameIgnoringCase(std::string_view left, std::string_view right) {
-  return std::ranges::equal(left, right,
-                            [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
+// The names are compared in lower case, without blanks, underscores and hyphens.
+bool SameName(std::string_view name, std::string_view columnName) {
+  std::size_t left = 0;
+  std::size_t right = 0;
+  for (;;) {
+    while (left < name.size() && Ignorable(name[left])) {
+      ++left;
+    }
+    while (right < columnName.size() && Ignorable(columnName[right])) {
+      ++right;
+    }
+    if (left == name.size() || right == columnName.size()) {
+      return left == name.size() && right == columnName.size();
+    }
+    if (LowerAscii(name[left++]) != LowerAscii(columnName[right++])) {
+      return false;
+    }
   }
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-}  // namespace
-
-std::optional<HerdColumn> FindHerdColumn(std::string_view headerCell) {
-  const std::string_view name = TrimBlanks(headerCell);
+std::optional<HerdColumn> FindColumn(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" \t_-");
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const char initial = LowerAscii(name[first]);
   for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
-    if (SameIgnoringCase(name, kHerdColumnNames.at(index))) {
+    const std::string_view columnName = kHerdColumnNames.at(index);
+    if (LowerAscii(columnName.front()) == initial && SameName(name, columnName)) {
       return static_cast<HerdColumn>(index);
     }
   }
   return std::nullopt;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Where a trailing "(...)" or ", ..." starts; npos for none.
+std::size_t UnitStart(std::string_view name) {
+  if (name.ends_with(')')) {
+    return name.rfind('(');
+  }
+  return name.rfind(',');
+}
+
+}  // namespace
+
+HeaderName ReadHeaderName(std::string_view headerCell) {
+  const std::string_view whole = TrimBlanks(headerCell);
+  std::string_view name = whole;
+  for (;;) {
+    if (const std::optional<HerdColumn> column = FindColumn(name)) {
+      return {column, TrimBlanks(whole.substr(name.size()))};
+    }
+    const std::size_t start = UnitStart(name);
+    if (start == std::string_view::npos || start == 0) {
+      return {};
+    }
+    name = TrimBlanks(name.substr(0, start));  // "Weight out, kg (approx.)": a unit after a unit
+  }
 }

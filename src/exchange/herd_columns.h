@@ -40,5 +40,26 @@ constexpr bool IsOptionalColumn(HerdColumn column) {
   return column == HerdColumn::kSold || column == HerdColumn::kGrossSalePrice;
 }
 
-// The column a header cell names: case and surrounding blanks do not matter.
-std::optional<HerdColumn> FindHerdColumn(std::string_view headerCell);
+// A whole number of kilograms, of euros, or a price in euros per kilogram.
+enum class Quantity { kNone, kWeight, kMoney, kPricePerKg };
+
+constexpr Quantity QuantityOf(HerdColumn column) {
+  switch (column) {
+    case HerdColumn::kWeightIn:
+    case HerdColumn::kWeightOut: return Quantity::kWeight;
+    case HerdColumn::kCost:
+    case HerdColumn::kProcessingCost:
+    case HerdColumn::kGrossSalePrice: return Quantity::kMoney;
+    case HerdColumn::kPricePerKg: return Quantity::kPricePerKg;
+    default: return Quantity::kNone;
+  }
+}
+
+// The column a header cell names. Case, blanks, underscores and hyphens do not matter
+// ("Animal  ID", "Bought_date", "WeightIn"), nor a unit after the name: a trailing "(...)" or
+// ", ..." ("Cost (€)", "Weight out, kg"), which is then given as `unit`.
+struct HeaderName {
+  std::optional<HerdColumn> column;
+  std::string_view unit;  // the part of the cell left out to find the column; empty for none
+};
+HeaderName ReadHeaderName(std::string_view headerCell);

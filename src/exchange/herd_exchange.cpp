@@ -5,24 +5,65 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/command_files.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
+#include "exchange/file_kinds.h"
 #include "exchange/import_report.h"
+#include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Says so when the file given to export is a CSV file or a spreadsheet's own file instead of a
+// herd data file; a file that cannot be read is left to the reader of herd data files.
+bool RefuseOtherKind(const fs::path& herdFile, std::ostream& err) {
+  FileReading file(herdFile, kLargestHerdFile);
+  constexpr std::streamsize kFirstBytes = 4096;
+  std::string firstBytes(kFirstBytes, '\0');
+  firstBytes.resize(
+      static_cast<std::size_t>(file.Stream().read(firstBytes.data(), kFirstBytes).gcount()));
+  if (file.Problem() != ReadProblem::kNone) {
+    return false;
+  }
+  const std::string name = Shown(herdFile);
+  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(firstBytes)) {
+    err << name << ": is " << spreadsheet->name
+        << ", not a herd data file; save it as CSV in its spreadsheet program, then use herd "
+           "import CSVFILE HERDFILE\n";
+    return true;
+  }
+  if (StartsLikeHerdCsv(firstBytes)) {
+    err << name
+        << ": is a CSV file, not a herd data file; to make a herd data file of it: herd "
+           "import "
+        << name << " HERDFILE\n";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunExport(const CommandCall& call) {
   const std::vector<std::string>& operands = call.operands;
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("export takes a herd data file and, optionally, a CSV file");
   }
+  if (operands.size() == 1 && call.Has("--replace")) {
+    return call.mistyped("--replace needs a CSV file to replace");
+  }
   const std::optional<fs::path> csvFile =
       operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
-  return ExportHerdFile(operands[0], csvFile, call.out, call.err);
+  const ExportOptions options{
+      call.Has("--decimal-comma") ? CsvDialect::kDecimalComma : CsvDialect::kComma,
+      call.Has("--replace")};
+  return ExportHerdFile(operands[0], csvFile, options, call.out, call.err);
 }
 
 int RunImport(const CommandCall& call) {
@@ -34,8 +75,13 @@ int RunImport(const CommandCall& call) {
 }
 
 int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvFile,
-                   std::ostream& out, std::ostream& err) {
-  if (csvFile && RefuseSameFile(herdFile, *csvFile, err)) {
+                   ExportOptions options, std::ostream& out, std::ostream& err) {
+  const Existing existing = options.replace ? Existing::kReplace : Existing::kKeep;
+  if (csvFile &&
+      (RefuseSameFile(herdFile, *csvFile, err) || RefuseExisting(*csvFile, existing, err))) {
+    return kCommandFailed;
+  }
+  if (RefuseOtherKind(herdFile, err)) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =
@@ -44,7 +90,7 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
     return kCommandFailed;
   }
   std::ostringstream csv;
-  WriteHerdCsv(csv, *records);
+  WriteHerdCsv(csv, *records, options.dialect);
   if (!csvFile) {
     out << csv.view() << std::flush;
     if (!out) {
@@ -53,7 +99,7 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
     }
     return kCommandDone;
   }
-  if (!WriteFileSafely(*csvFile, csv.view(), Existing::kReplace, err)) {
+  if (!WriteFileSafely(*csvFile, csv.view(), existing, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, *csvFile, records->size());
@@ -69,17 +115,17 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
   if (RefuseSameFile(csvFile, herdFile, err)) {
     return kCommandFailed;
   }
-  const std::optional<std::string> text = ReadWholeFile(csvFile, kLargestCsvText, err);
+  std::optional<std::string> text = ReadWholeFile(csvFile, kLargestCsvText, err);
   if (!text) {
     return kCommandFailed;
   }
-  const HerdImport result = ImportHerdCsv(*text);
-  ReportFindings(err, Shown(csvFile), result.notices);
+  const HerdImport result = ImportHerdCsv(std::move(*text), Shown(csvFile));
   if (!result.refusals.empty()) {
     ReportFindings(err, Shown(csvFile), result.refusals);
     err << "nothing was written to " << Shown(herdFile) << '\n';
     return kCommandFailed;
   }
+  ReportFindings(err, Shown(csvFile), result.notices);
   if (!WriteFileSafely(herdFile, HerdFileText(result.records), existing, err)) {
     return kCommandFailed;
   }

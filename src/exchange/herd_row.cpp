@@ -1,29 +1,44 @@
 #include "exchange/herd_row.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "exchange/date_cells.h"
 #include "exchange/herd_values.h"
+#include "exchange/word_cells.h"
+#include "records/herd_dates.h"
 
 namespace {
 
+constexpr std::size_t kAnimalIdLength = 12;
+// Longer than any number with its unit and separators: a longer cell is refused before it is
+// read, so that no huge cell is ever copied.
+constexpr std::size_t kLongestNumberCell = 64;
+
 constexpr std::string_view kIdReason =
     "must be 12 digits; in a spreadsheet, format the column as Text so that every digit is kept";
-constexpr std::string_view kNameReason = "must hold only letters and spaces";
 constexpr std::string_view kDateReason =
-    "must be a date dd/mm/yy; in a spreadsheet, format the column as Text and type the date as "
-    "dd/mm/yy";
-constexpr std::string_view kSexReason = "must be m or f";
+    "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
+constexpr std::string_view kYearReason =
+    "must have a year from 2000 to 2099, as the herd data file keeps only its last two digits";
+constexpr std::string_view kSexReason =
+    "must be m or f (M, F, male, female, heifer, cow, bull, bullock and steer are read too)";
 constexpr std::string_view kWholeReason =
     "must be a whole number, without a decimal point or thousands separator";
 constexpr std::string_view kTooLargeReason =
     "must be a whole number from -2147483648 to 2147483647";
 constexpr std::string_view kPriceReason = "must be a number such as 3.85";
 constexpr std::string_view kPriceOrCommaReason = "must be a number such as 3.85 or 3,85";
+constexpr std::string_view kNotEurosReason =
+    "is not in euros; this program keeps euros: convert it and write the number alone";
+constexpr std::string_view kNotKilogramsReason =
+    "is not in kilograms; this program keeps kilograms: convert it and write the number alone";
 constexpr std::string_view kSaleCellEmpty = "must be filled, as the row has other sale details";
 
 // The sale details typed entry asks for together; the gross sale price and the sold flag follow
@@ -49,11 +64,28 @@ bool Take(const std::optional<Value>& read, Value& value) {
   return read.has_value();
 }
 
+std::string_view UnitOf(HerdColumn column) {
+  switch (QuantityOf(column)) {
+    case Quantity::kWeight: return "kilograms";
+    case Quantity::kPricePerKg: return "euros per kilogram";
+    default: return "euros";
+  }
+}
+
+// How many decimals a number cell shows ("4.00": 2); none for an exponent form.
+std::optional<int> ShownDecimals(std::string_view number) {
+  if (number.find_first_of("eE") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t mark = number.find_first_of(".,");
+  return mark == std::string_view::npos ? 0 : static_cast<int>(number.size() - mark - 1);
+}
+
 }  // namespace
 
-HerdRowReader::HerdRowReader(const CsvRow& row, const ColumnPlaces& places, char separator,
-                             HerdImport& findings)
-    : row_(row), places_(places), decimalComma_(separator == ';'), findings_(findings) {}
+HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
+                             DateColumns& dateColumns, HerdImport& findings)
+    : row_(row), header_(header), dateColumns_(dateColumns), findings_(findings) {}
 
 std::optional<FarmAnimal> HerdRowReader::Read() const {
   const std::optional<std::string> id = AnimalId();
@@ -76,30 +108,39 @@ std::optional<FarmAnimal> HerdRowReader::Read() const {
   record.setSex(false, *sex);
   record.setCost(false, *cost);
   record.setInWeight(false, *weightIn);
+  if (AnySaleCellFilled()) {
+    NoticeSaleBeforePurchase(*bought, record.getSellDate());
+  }
   return record;
 }
 
-const std::string& HerdRowReader::Cell(HerdColumn column) const {
-  static const std::string kEmpty;
-  const std::size_t place = places_.at(static_cast<std::size_t>(column));
-  return place < row_.cells.size() ? row_.cells[place] : kEmpty;
+std::string_view HerdRowReader::Cell(HerdColumn column) const {
+  return row_.cells.at(static_cast<std::size_t>(column));
 }
 
 bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
-  findings_.refusals.push_back(
-      {row_.number, std::string(ColumnName(column)), Cell(column), std::move(reason)});
+  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  if (findings_.refusals.CountIfNotKept(row_.number, static_cast<int>(place))) {
+    return false;
+  }
+  findings_.refusals.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
+                          ShownValue(Cell(column)), std::move(reason)});
   return false;
 }
 
 void HerdRowReader::Notice(HerdColumn column, std::string readAs) const {
-  findings_.notices.push_back(
-      {row_.number, std::string(ColumnName(column)), Cell(column), std::move(readAs)});
+  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
+  if (findings_.notices.CountIfNotKept(row_.number, static_cast<int>(place))) {
+    return;
+  }
+  findings_.notices.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
+                         ShownValue(Cell(column)), std::move(readAs)});
 }
 
 std::optional<std::string> HerdRowReader::AnimalId() const {
-  const std::string& cell = Cell(HerdColumn::kAnimalId);
-  if (FarmAnimal::CheckIfAnimalIdIsValid(cell)) {
-    return cell;
+  const std::string_view cell = Cell(HerdColumn::kAnimalId);
+  if (cell.size() == kAnimalIdLength && FarmAnimal::CheckIfAnimalIdIsValid(std::string(cell))) {
+    return std::string(cell);
   }
   std::optional<std::string> restored = RestoreDroppedZeros(cell);
   if (restored) {
@@ -111,58 +152,156 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
 }
 
 std::optional<std::string> HerdRowReader::Name(HerdColumn column) const {
-  const std::string& cell = Cell(column);
-  if (FarmAnimal::CheckIfStringIsValid(cell)) {
-    return cell;
+  const std::string_view cell = Cell(column);
+  NameCell name = PlainName(cell);
+  if (!name.notALetter.empty()) {
+    static_cast<void>(Refuse(column,
+                             "may hold only letters (a to z, with or without accents) "
+                             "and spaces, not \"" +
+                                 ShownValue(name.notALetter) + "\""));
+    return std::nullopt;
   }
-  static_cast<void>(Refuse(column, std::string(kNameReason)));
-  return std::nullopt;
+  if (name.plain != cell) {
+    Notice(column, "read as " + ShownValue(name.plain) + ", without accents");
+  }
+  return std::move(name.plain);
 }
 
 std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
-  const std::string& cell = Cell(column);
-  if (FarmAnimal::CheckIfDateIsValid(cell)) {
-    return cell;
-  }
-  std::optional<std::string> restored = RestoreIsoDate(cell);
-  if (restored) {
-    Notice(column, "read as " + *restored);
-    return restored;
+  DateCell date = ReadDateCell(Cell(column));
+  const bool inCalendar = CalendarDay(date.date).has_value();
+  switch (date.verdict) {
+    case DateVerdict::kAsIs:
+      if (!inCalendar) {
+        Notice(column, "is not a day of the calendar; kept as it is, as typed entry keeps it");
+      }
+      return std::move(date.date);
+    case DateVerdict::kConverted:
+      Notice(column,
+             "read as " + date.date + (inCalendar ? "" : ", which is not a day of the calendar"));
+      return std::move(date.date);
+    case DateVerdict::kMonthFirst: {
+      bool& shown = column == HerdColumn::kBoughtDate ? dateColumns_.boughtMonthFirst
+                                                      : dateColumns_.soldMonthFirst;
+      if (!shown) {
+        shown = true;
+        static_cast<void>(Refuse(
+            column, "shows that the column holds dates month first (" +
+                        std::to_string(date.notAMonth) +
+                        " is no month); this program reads dates day first: give the column a "
+                        "day-first date format such as dd/mm/yyyy and save the file again"));
+      }
+      return std::nullopt;
+    }
+    case DateVerdict::kYearOutOfRange:
+      static_cast<void>(Refuse(column, std::string(kYearReason)));
+      return std::nullopt;
+    case DateVerdict::kNotADate: break;
   }
   static_cast<void>(Refuse(column, std::string(kDateReason)));
   return std::nullopt;
 }
 
+void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
+                                             const std::string& sold) const {
+  const std::optional<int> days = DaysBetween(bought, sold);
+  if (days && *days < 0) {
+    Notice(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
+  }
+}
+
 std::optional<std::string> HerdRowReader::Sex() const {
-  const std::string& cell = Cell(HerdColumn::kSex);
-  if (FarmAnimal::CheckIfSexIsValid(cell)) {
-    return cell;
+  const std::string_view cell = Cell(HerdColumn::kSex);
+  if (cell.size() == 1 && FarmAnimal::CheckIfSexIsValid(std::string(cell))) {
+    return std::string(cell);
+  }
+  std::optional<std::string> sex = ReadSexCell(cell);
+  if (sex) {
+    Notice(HerdColumn::kSex, "read as " + *sex);
+    return sex;
   }
   static_cast<void>(Refuse(HerdColumn::kSex, std::string(kSexReason)));
   return std::nullopt;
 }
 
+std::optional<UnitCell> HerdRowReader::WithoutUnit(HerdColumn column) const {
+  if (Cell(column).size() > kLongestNumberCell) {
+    static_cast<void>(Refuse(
+        column,
+        std::string(QuantityOf(column) == Quantity::kPricePerKg ? kPriceReason : kWholeReason)));
+    return std::nullopt;
+  }
+  UnitCell cell = DropUnit(Cell(column), QuantityOf(column));
+  switch (cell.problem) {
+    case UnitCell::Problem::kNotEuros:
+      static_cast<void>(Refuse(column, std::string(kNotEurosReason)));
+      return std::nullopt;
+    case UnitCell::Problem::kNotKilograms:
+      static_cast<void>(Refuse(column, std::string(kNotKilogramsReason)));
+      return std::nullopt;
+    case UnitCell::Problem::kWrongUnit:
+      static_cast<void>(Refuse(column, "has the unit \"" + ShownValue(cell.unit) + "\", but " +
+                                           std::string(ColumnName(column)) + " is in " +
+                                           std::string(UnitOf(column))));
+      return std::nullopt;
+    case UnitCell::Problem::kNone: break;
+  }
+  return cell;
+}
+
+void HerdRowReader::NoticeUnit(HerdColumn column, const UnitCell& cell,
+                               const std::string& readAs) const {
+  if (!cell.unit.empty()) {
+    Notice(column, "read as " + readAs + ", \"" + ShownValue(cell.unit) + "\" dropped");
+  }
+}
+
 std::optional<int> HerdRowReader::Whole(HerdColumn column) const {
-  const WholeNumber number = ParseWholeNumber(Cell(column));
+  const std::optional<UnitCell> cell = WithoutUnit(column);
+  if (!cell) {
+    return std::nullopt;
+  }
+  const std::string& text = cell->number;
+  const WholeNumber number = ParseWholeNumber(text);
   switch (number.verdict) {
-    case WholeNumberVerdict::kNumber: return number.value;
+    case WholeNumberVerdict::kNumber:
+      NoticeUnit(column, *cell, std::to_string(number.value));
+      return number.value;
     case WholeNumberVerdict::kTooLarge:
       static_cast<void>(Refuse(column, std::string(kTooLargeReason)));
       break;
     case WholeNumberVerdict::kNotWhole:
-      static_cast<void>(Refuse(column, std::string(kWholeReason)));
+      if (const std::optional<std::string> plain =
+              WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
+        static_cast<void>(
+            Refuse(column, "must be written without thousands separators, as " + *plain));
+      } else {
+        static_cast<void>(Refuse(column, std::string(kWholeReason)));
+      }
       break;
   }
   return std::nullopt;
 }
 
 std::optional<float> HerdRowReader::Price(HerdColumn column) const {
-  std::optional<float> price = ParsePrice(Cell(column), decimalComma_);
-  if (!price) {
-    static_cast<void>(
-        Refuse(column, std::string(decimalComma_ ? kPriceOrCommaReason : kPriceReason)));
+  const std::optional<UnitCell> cell = WithoutUnit(column);
+  if (!cell) {
+    return std::nullopt;
   }
-  return price;
+  const std::string& text = cell->number;
+  std::optional<float> price = ParsePrice(text, header_.DecimalComma());
+  if (price) {
+    NoticeUnit(column, *cell, FormatPrice(*price));
+    return price;
+  }
+  if (const std::optional<std::string> plain =
+          WithoutThousandsSeparators(text, header_.DecimalComma(), false)) {
+    static_cast<void>(Refuse(column, "must be written without thousands separators, as " + *plain));
+  } else {
+    static_cast<void>(
+        Refuse(column, std::string(header_.DecimalComma() ? kPriceOrCommaReason : kPriceReason)));
+  }
+  return std::nullopt;
 }
 
 bool HerdRowReader::AnySaleCellFilled() const {
@@ -208,8 +347,9 @@ bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
 }
 
 bool HerdRowReader::CheckUnsold() const {
-  const std::string& gross = Cell(HerdColumn::kGrossSalePrice);
-  const std::optional<float> grossValue = ParsePrice(gross, decimalComma_);
+  const std::string_view gross = Cell(HerdColumn::kGrossSalePrice);
+  const std::optional<float> grossValue =
+      gross.size() > kLongestNumberCell ? std::nullopt : ParsePrice(gross, header_.DecimalComma());
   const bool grossRight =
       gross.empty() || (grossValue && *grossValue == 0.0F) ||
       Refuse(HerdColumn::kGrossSalePrice, "must be empty, as the row has no sale details");
@@ -231,15 +371,60 @@ bool HerdRowReader::GrossSalePrice(int weightOut, float pricePerKg, float& gross
     return false;
   }
   if (!Agrees(*given, derived)) {
-    return Refuse(HerdColumn::kGrossSalePrice,
-                  "does not match Weight out x Price per kg, which is " + FormatPrice(derived));
+    return RefuseDisagreement(weightOut, pricePerKg, *given, derived);
   }
   gross = *given;  // within what the file keeps, so that its text stays as it was
   return true;
 }
 
+bool HerdRowReader::RefuseDisagreement(int weightOut, float pricePerKg, float given,
+                                       float derived) const {
+  constexpr float kThousand = 1000.0F;
+  const std::string product = "Weight out " + std::to_string(weightOut) + " x Price per kg " +
+                              PlainDecimal(pricePerKg) + " = " + PlainDecimal(derived);
+  const std::string givenText = "the Gross sale price is " + PlainDecimal(given);
+  if (Agrees(given, FarmAnimal::DeriveGrossSalePrice(weightOut, pricePerKg / kThousand))) {
+    return Refuse(HerdColumn::kPricePerKg,
+                  "is likely 1000 times too large: " + product + ", but " + givenText + ", which " +
+                      PlainDecimal(pricePerKg / kThousand) +
+                      " gives; was the price read with the dot as a thousands separator?");
+  }
+  if (RoundedAsShown(HerdColumn::kGrossSalePrice, given, derived)) {
+    return Refuse(HerdColumn::kGrossSalePrice,
+                  "is likely rounded: " + product +
+                      "; format the column to show every decimal and save the file again");
+  }
+  if (weightOut != 0) {
+    const double perKg = static_cast<double>(given) / weightOut;
+    if (RoundedAsShown(HerdColumn::kPricePerKg, pricePerKg, perKg)) {
+      return Refuse(HerdColumn::kPricePerKg,
+                    "is likely rounded: " + product + ", but " + givenText + ", which a price of " +
+                        PlainDecimal(perKg) +
+                        " gives; format the column to show every decimal and save the file again");
+    }
+  }
+  if (Agrees(given / kThousand, derived) || Agrees(given * kThousand, derived)) {
+    return Refuse(HerdColumn::kGrossSalePrice,
+                  "is likely 1000 times too " + std::string(given > derived ? "large" : "small") +
+                      ": " + product + "; was its " +
+                      (given > derived ? "decimal point read as a thousands separator?"
+                                       : "thousands separator read as a decimal point?"));
+  }
+  return Refuse(HerdColumn::kGrossSalePrice,
+                "does not match " + product + "; correct whichever of the three is wrong");
+}
+
+bool HerdRowReader::RoundedAsShown(HerdColumn column, double shown, double exact) const {
+  const std::optional<int> decimals =
+      ShownDecimals(DropUnit(Cell(column), QuantityOf(column)).number);
+  constexpr double kHalf = 0.5;
+  constexpr double kFloatSlack = 1e-6;
+  return decimals && std::abs(shown - exact) <=
+                         (kHalf * std::pow(10.0, -*decimals)) + (kFloatSlack * std::abs(exact));
+}
+
 bool HerdRowReader::CheckSoldCell(bool sold) const {
-  const std::string& cell = Cell(HerdColumn::kSold);
+  const std::string_view cell = Cell(HerdColumn::kSold);
   if (cell.empty() || cell == (sold ? "1" : "0")) {
     return true;
   }

@@ -1,25 +1,36 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "exchange/csv_import.h"
-#include "exchange/csv_table.h"
 #include "exchange/herd_columns.h"
+#include "exchange/herd_header.h"
+#include "exchange/herd_values.h"
 #include "records/farm_animal.h"
 
-// Where each column is among a row's cells; kNoPlace for a column the file leaves out.
-using ColumnPlaces = std::array<std::size_t, kHerdColumnCount>;
-inline constexpr std::size_t kNoPlace = std::numeric_limits<std::size_t>::max();
+// The cells of one row under the herd columns, in the text of the file; empty for a column the
+// file leaves out.
+struct HerdRowCells {
+  int number = 0;
+  std::array<std::string_view, kHerdColumnCount> cells;
+};
+
+// What import has learnt about whole columns: a date column that shows itself to be month first
+// is refused once, at the first cell that shows it.
+struct DateColumns {
+  bool boughtMonthFirst = false;
+  bool soldMonthFirst = false;
+};
 
 // Reads one row of a herd list as a record. Every refused cell is added to the refusals, every
-// restored one to the notices; a record is given only when no cell was refused.
+// cell read in another form than it has to the notices; a record is given only when no cell was
+// refused.
 class HerdRowReader {
  public:
-  HerdRowReader(const CsvRow& row, const ColumnPlaces& places, char separator,
+  HerdRowReader(const HerdRowCells& row, const HerdHeader& header, DateColumns& dateColumns,
                 HerdImport& findings);
   HerdRowReader(const HerdRowReader&) = delete;
   HerdRowReader& operator=(const HerdRowReader&) = delete;
@@ -30,7 +41,7 @@ class HerdRowReader {
   [[nodiscard]] std::optional<FarmAnimal> Read() const;
 
  private:
-  [[nodiscard]] const std::string& Cell(HerdColumn column) const;
+  [[nodiscard]] std::string_view Cell(HerdColumn column) const;
   [[nodiscard]] bool Refuse(HerdColumn column, std::string reason) const;
   void Notice(HerdColumn column, std::string readAs) const;
 
@@ -40,6 +51,10 @@ class HerdRowReader {
   [[nodiscard]] std::optional<std::string> Sex() const;
   [[nodiscard]] std::optional<int> Whole(HerdColumn column) const;
   [[nodiscard]] std::optional<float> Price(HerdColumn column) const;
+  // A whole-number or price cell split into its number and unit; none once refused.
+  [[nodiscard]] std::optional<UnitCell> WithoutUnit(HerdColumn column) const;
+  void NoticeUnit(HerdColumn column, const UnitCell& cell, const std::string& readAs) const;
+  void NoticeSaleBeforePurchase(const std::string& bought, const std::string& sold) const;
 
   // The sale details of a sold animal, as read from its cells.
   struct SaleDetails {
@@ -57,10 +72,15 @@ class HerdRowReader {
   [[nodiscard]] bool CheckUnsold() const;
   // The gross sale price derived, or the file's own where it agrees; false once refused.
   [[nodiscard]] bool GrossSalePrice(int weightOut, float pricePerKg, float& gross) const;
+  // Refuses the cell that most likely made the gross sale price disagree; false.
+  [[nodiscard]] bool RefuseDisagreement(int weightOut, float pricePerKg, float given,
+                                        float derived) const;
+  // True when the cell's number, as many decimals as it shows, is `exact` rounded.
+  [[nodiscard]] bool RoundedAsShown(HerdColumn column, double shown, double exact) const;
   [[nodiscard]] bool CheckSoldCell(bool sold) const;
 
-  const CsvRow& row_;
-  const ColumnPlaces& places_;
-  bool decimalComma_;
+  const HerdRowCells& row_;
+  const HerdHeader& header_;
+  DateColumns& dateColumns_;
   HerdImport& findings_;
 };

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
 #include <string_view>
 
-#include "exchange/csv_import.h"
+#include "exchange/import_findings.h"
 
 // Writes what import found in `file`, one line each:
 //   FILE: row R, COLUMN "VALUE": TEXT   for a cell
 //   FILE: row R: TEXT                   for a row as a whole
 //   FILE: TEXT                          for the file as a whole
-// After the first screenful only the number of lines not shown.
-void ReportFindings(std::ostream& err, std::string_view file,
-                    std::span<const ImportFinding> findings);
+// The findings kept (the first screenful), then only the number of those not shown. Everything
+// from outside the program is made safe to show on a terminal.
+void ReportFindings(std::ostream& err, std::string_view file, const FindingList& findings);

@@ -27,15 +27,22 @@ struct Command {
   int (*run)(const CommandCall& call);
 };
 
-constexpr std::array<std::string_view, 0> kNoOptions{};
 constexpr std::array<std::string_view, 1> kReplace{"--replace"};
 constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
+constexpr std::array<std::string_view, 2> kExportOptions{"--decimal-comma", "--replace"};
 
 constexpr std::array kCommands = {
-    Command{"export", kNoOptions,
-            "  herd export HERDFILE [CSVFILE]            write a herd data file as a CSV file\n"
-            "                                            (to standard output without CSVFILE)\n",
-            "  herd export herd.txt herd.csv\n", RunExport},
+    Command{"export", kExportOptions,
+            "  herd export [--decimal-comma] HERDFILE [CSVFILE] [--replace]\n"
+            "                                            write a herd data file as a CSV file\n"
+            "                                            (to standard output without CSVFILE);\n"
+            "                                            --decimal-comma writes 3,85 and\n"
+            "                                            semicolons, for a spreadsheet set to a\n"
+            "                                            decimal-comma country; --replace allows\n"
+            "                                            replacing CSVFILE\n",
+            "  herd export herd.txt herd.csv\n"
+            "  herd export --decimal-comma herd.txt herd.csv --replace\n",
+            RunExport},
     Command{"import", kReplace,
             "  herd import CSVFILE HERDFILE [--replace]  make a herd data file from a CSV file;\n"
             "                                            --replace allows replacing HERDFILE\n",
@@ -66,7 +73,7 @@ std::string Usage() {
     usage += command.usage;
   }
   usage +=
-      "  herd --help                               show this help\n"
+      "  herd --help, -h                           show this help\n"
       "  herd --version                            show the version\n"
       "\n"
       "Examples:\n";
@@ -113,8 +120,8 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   const std::string_view name =
       arguments.empty() ? std::string_view() : std::string_view(arguments.front());
   const auto rest = arguments.subspan(arguments.empty() ? 0 : 1);
-  if ((name == "--help" || name == "--version") && rest.empty()) {
-    out << (name == "--help" ? Usage() : "herd " HERD_VERSION "\n");
+  if ((name == "--help" || name == "-h" || name == "--version") && rest.empty()) {
+    out << (name == "--version" ? "herd " HERD_VERSION "\n" : Usage());
     return kCommandDone;
   }
   const Command* command = FindCommand(name);

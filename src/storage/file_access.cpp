@@ -1,6 +1,7 @@
 #include "storage/file_access.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -69,8 +70,19 @@ FileText ReadRegularFile(const fs::path& path, std::size_t largest) {
   FileReading reading(path, largest);
   FileText read;
   if (reading.Problem() == ReadProblem::kNone) {
-    read.text.assign(std::istreambuf_iterator<char>(reading.Stream()),
-                     std::istreambuf_iterator<char>());
+    // Read straight into one piece of memory of the size the file had when opened, then whatever
+    // it gained since (the stream ends past the limit).
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    std::istream& in = reading.Stream();
+    read.text.resize(error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, largest)));
+    read.text.resize(
+        static_cast<std::size_t>(in.read(read.text.data(), std::ssize(read.text)).gcount()));
+    std::array<char, std::size_t{4} << 10U> piece{};
+    while (in) {
+      read.text.append(piece.data(),
+                       static_cast<std::size_t>(in.read(piece.data(), std::ssize(piece)).gcount()));
+    }
   }
   read.problem = reading.Problem();
   read.error = reading.Error();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command-line forms of the program: exit statuses, messages and the files left behind.
 # Usage: command_line_test.sh CASES TRANSCRIPTS WORK PROGRAM...
-#   CASES        tests/exchange (refused/, accepted/, export/)
+#   CASES        tests/exchange (refused/, accepted/, forms/, export/)
 #   TRANSCRIPTS  tests/transcripts, whose herd data files are exported and imported again
 #   WORK         an empty scratch folder (emptied first)
 #   PROGRAM...   the program command, which may start with an emulator: wine /path/herd.exe
@@ -57,6 +57,9 @@ check_help_and_mistakes() {
   grep -q '^  herd export herd.txt herd.csv$' "$work/out" || fail "--help: no export example"
   grep -q '^  herd import herd.csv herd.txt --replace$' "$work/out" || fail "--help: no import example"
   [ ! -s "$work/err" ] || fail "--help wrote to stderr"
+  cp "$work/out" "$work/help.out"
+  run 0 -h
+  same_file "$work/out" "$work/help.out" "-h"
   run 0 --version
   grep -Eqx 'herd [0-9]+\.[0-9]+\.[0-9]+' "$work/out" || fail "--version: $(cat "$work/out")"
   usage_mistake frobnicate
@@ -78,6 +81,28 @@ check_export() {
   run 0 export herd.txt list.csv
   same_file "$folder/list.csv" "$cases/export/awkward.csv" "export to a file"
   same_text "$work/out" "list.csv: 4 animals written" "export to a file"
+  # An existing CSV file (a farmer's edited sheet) is replaced only when asked to.
+  printf 'edited\n' >"$folder/list.csv"
+  run 1 export herd.txt list.csv
+  same_text "$work/err" "list.csv: already exists; add --replace to replace it" "export without --replace"
+  same_text "$folder/list.csv" "edited" "export without --replace"
+  run 0 export herd.txt list.csv --replace
+  same_file "$folder/list.csv" "$cases/export/awkward.csv" "export --replace"
+  # Semicolons and decimal commas, which import reads back.
+  cp "$cases/forms/plain.txt" "$folder/plain.txt"
+  run 0 export --decimal-comma plain.txt
+  same_file "$work/out" "$cases/forms/decimal_comma.csv" "export --decimal-comma"
+  # The wrong kind of file is named as such, with the command that takes it.
+  run 1 export list.csv out.csv
+  same_text "$work/err" \
+    "list.csv: is a CSV file, not a herd data file; to make a herd data file of it: herd import list.csv HERDFILE" \
+    "export of a CSV file"
+  printf 'PK\003\004%026d[Content_Types].xml' 0 >"$folder/sheet.xlsx"
+  run 1 export sheet.xlsx out.csv
+  same_text "$work/err" \
+    "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it as CSV in its spreadsheet program, then use herd import CSVFILE HERDFILE" \
+    "export of a spreadsheet"
+  [ ! -e "$folder/out.csv" ] || fail "a refused export wrote out.csv"
   # The herd data file itself is never the CSV file.
   run 1 export herd.txt ./herd.txt
   same_text "$work/err" "./herd.txt: is the file being read; choose another name" "export over itself"
@@ -132,6 +157,37 @@ check_import_tables() {
   done
 }
 
+# Every form of the forms table imports to the same herd data file as the plain one, each with
+# its one-line notices.
+check_import_forms() {
+  local csv case
+  for csv in "$cases"/forms/*.csv; do
+    case=$(basename "$csv" .csv)
+    fresh_folder
+    cp "$csv" "$folder/list.csv"
+    run 0 import list.csv herd.txt
+    same_file "$folder/herd.txt" "$cases/forms/plain.txt" "form $case"
+    same_file "$work/err" "$cases/forms/$case.err" "form $case notices"
+  done
+}
+
+# Files that are no CSV text: a spreadsheet's own files, and broken UTF-16.
+check_import_other_kinds() {
+  fresh_folder
+  local name bytes message
+  while IFS='|' read -r name bytes message; do
+    printf "$bytes" >"$folder/$name"
+    run 1 import "$name" herd.txt
+    same_text "$work/err" "$(printf '%s\nnothing was written to herd.txt' "$name: $message")" "import $name"
+  done <<'CASES'
+sheet.xlsx|PK\003\004%026d[Content_Types].xml|is an Excel workbook (.xlsx), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "CSV UTF-8" or "CSV (Comma delimited)") and import that file
+sheet.ods|PK\003\004%026dmimetypeapplication/vnd.oasis.opendocument.spreadsheet|is a LibreOffice or OpenOffice spreadsheet (.ods), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "Text CSV") and import that file
+sheet.xls|\320\317\021\340\241\261\032\341|is an Excel 97-2003 workbook (.xls), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "CSV (Comma delimited)") and import that file
+odd.csv|\377\376A\000B|starts with the mark of UTF-16 text, but is not valid UTF-16
+CASES
+  only_files "odd.csv sheet.ods sheet.xls sheet.xlsx " "refused kinds"
+}
+
 check_import_files() {
   fresh_folder
   local header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,Price per kg,Sold date,Weight out'
@@ -163,15 +219,17 @@ check_import_files() {
   [ "$(head -n 1 "$folder/herd.txt")" = 1 ] || fail "a refused import changed the herd data file"
 }
 
-# Export then import: a herd data file is refused (it holds values typed entry refuses) or comes
-# back byte for byte.
+# Export (in either dialect: OPTION is --decimal-comma or empty) then import: a herd data file is
+# refused (it holds values typed entry refuses), or comes back byte for byte, or import says what
+# it read in another form (a date of four-digit year written by hand into the file).
 round_trip() {
-  local herd_file=$1
+  local herd_file=$1 option=${2:-}
   rm -f "$folder/back.csv" "$folder/back.txt"
   cp "$herd_file" "$folder/start.txt"
-  (cd "$folder" && "${herd[@]}" export start.txt back.csv >/dev/null 2>&1) || return 2
-  (cd "$folder" && "${herd[@]}" import back.csv back.txt >/dev/null 2>&1) || return 1
-  cmp -s "$folder/start.txt" "$folder/back.txt" || fail "round trip of $herd_file changed it"
+  (cd "$folder" && "${herd[@]}" export $option start.txt back.csv >/dev/null 2>&1) || return 2
+  (cd "$folder" && "${herd[@]}" import back.csv back.txt >/dev/null 2>"$work/round_trip.err") || return 1
+  cmp -s "$folder/start.txt" "$folder/back.txt" || grep -q ': read as ' "$work/round_trip.err" ||
+    fail "round trip $option of $herd_file changed it without a notice"
 }
 
 check_round_trips() {
@@ -179,6 +237,7 @@ check_round_trips() {
   local herd_file
   while IFS= read -r herd_file; do
     round_trip "$herd_file"
+    round_trip "$herd_file" --decimal-comma
   done < <(find "$transcripts" -path '*.setup/*' -type f -o -path '*.files/*' -type f)
 }
 
@@ -211,8 +270,11 @@ check_typed_round_trip() {
   (cd "$folder" && XDG_STATE_HOME="$work/state" "${herd[@]}" <"$work/typed.in" >/dev/null 2>&1)
   [ "$(head -n 1 "$folder/herd.txt")" = 999 ] || fail "the typed herd was not saved with 999 animals"
   cp "$folder/herd.txt" "$work/typed.txt"
-  round_trip "$work/typed.txt"
-  [ $? -eq 0 ] || fail "the typed herd was refused: $(cd "$folder" && "${herd[@]}" import back.csv x.txt 2>&1 | head -n 3)"
+  local option
+  for option in "" --decimal-comma; do
+    round_trip "$work/typed.txt" $option
+    [ $? -eq 0 ] || fail "the typed herd was refused ($option): $(cd "$folder" && "${herd[@]}" import back.csv x.txt 2>&1 | head -n 3)"
+  done
 }
 
 # no_controls FILE WHAT: FILE is UTF-8 holding no character that steers a terminal (C0 controls
@@ -317,6 +379,8 @@ rm -rf "$work" && mkdir -p "$work"
 check_help_and_mistakes
 check_export
 check_import_tables
+check_import_forms
+check_import_other_kinds
 check_import_files
 check_round_trips
 check_typed_round_trip

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/csv_table.h"
+#include "exchange/herd_columns.h"
 #include "exchange/herd_values.h"
 
 namespace {
@@ -64,42 +64,92 @@ TEST(ExchangeValues, PriceTextIsStable) {
   }
 }
 
-TEST(ExchangeValues, SpreadsheetChangesUndone) {
+TEST(ExchangeValues, DroppedZerosRestored) {
   EXPECT_EQ(RestoreDroppedZeros("1"), "000000000001");
   EXPECT_EQ(RestoreDroppedZeros("12345678901"), "012345678901");
   EXPECT_EQ(RestoreDroppedZeros("123456789012"), std::nullopt);
   EXPECT_EQ(RestoreDroppedZeros(""), std::nullopt);
   EXPECT_EQ(RestoreDroppedZeros("1.2E+11"), std::nullopt);
-  EXPECT_EQ(RestoreIsoDate("2024-03-12"), "12/03/24");
-  EXPECT_EQ(RestoreIsoDate("1999-12-31"), "31/12/99");
-  for (const char* date : {"2024-13-01", "2024-01-32", "2024-1-05", "24-01-05", "2024/01/05"}) {
-    EXPECT_EQ(RestoreIsoDate(date), std::nullopt) << date;
+}
+
+// Numbers in messages: never an exponent, never fewer digits than the whole part has.
+TEST(ExchangeValues, PlainDecimals) {
+  EXPECT_EQ(PlainDecimal(2065415.0), "2065415");
+  EXPECT_EQ(PlainDecimal(2.38901e+06), "2389010");
+  EXPECT_EQ(PlainDecimal(1990.4501), "1990.45");
+  EXPECT_EQ(PlainDecimal(3.995), "3.995");
+  EXPECT_EQ(PlainDecimal(0.00001), "0.00001");
+  EXPECT_EQ(PlainDecimal(-2.5), "-2.5");
+  EXPECT_EQ(PlainDecimal(0.0), "0");
+  EXPECT_EQ(PlainDecimal(1e30).find('e'), std::string::npos);
+}
+
+TEST(ExchangeValues, UnitsDroppedWhereTheyFitTheColumn) {
+  struct Case {
+    std::string cell;
+    Quantity quantity;
+    std::string number;
+    std::string unit;
+    UnitCell::Problem problem;
+  };
+  using enum UnitCell::Problem;
+  const std::vector<Case> cases = {
+      {"420 kg", Quantity::kWeight, "420", "kg", kNone},
+      {"395kg", Quantity::kWeight, "395", "kg", kNone},
+      {"395 KGS", Quantity::kWeight, "395", "KGS", kNone},
+      {"\u20ac1050", Quantity::kMoney, "1050", "\u20ac", kNone},
+      {"1200 \u20ac", Quantity::kMoney, "1200", "\u20ac", kNone},
+      {"-\u20ac5", Quantity::kMoney, "-5", "\u20ac", kNone},
+      {"1200\u00a0EUR", Quantity::kMoney, "1200", "EUR", kNone},
+      {"\u20ac3.85", Quantity::kPricePerKg, "3.85", "\u20ac", kNone},
+      {"4,10 \u20ac/kg", Quantity::kPricePerKg, "4,10", "\u20ac/kg", kNone},
+      {"3.85/kg", Quantity::kPricePerKg, "3.85", "/kg", kNone},
+      {"420", Quantity::kWeight, "420", "", kNone},
+      {"kg", Quantity::kWeight, "kg", "", kNone},
+      {"\u00a31050", Quantity::kMoney, "\u00a31050", "", kNotEuros},
+      {"$3.85", Quantity::kPricePerKg, "$3.85", "", kNotEuros},
+      {"100 kg", Quantity::kMoney, "100", "kg", kWrongUnit},
+      {"100 \u20ac", Quantity::kWeight, "100", "\u20ac", kWrongUnit},
+  };
+  for (const Case& c : cases) {
+    const UnitCell cell = DropUnit(c.cell, c.quantity);
+    EXPECT_EQ(cell.problem, c.problem) << c.cell;
+    if (c.problem != kNotEuros) {
+      EXPECT_EQ(cell.number, c.number) << c.cell;
+      EXPECT_EQ(cell.unit, c.unit) << c.cell;
+    }
   }
 }
 
-TEST(ExchangeCsv, QuotesBlanksAndLineEnds) {
-  const CsvTable table = SplitCsv(
-      "\xef\xbb\xbf"
-      "a;\" b \";c\r\n"
-      " x ; \"y;\"\"z\"\" \" ;\r\n"
-      "\"open;1\r\n"
-      "\n"
-      ";;\r\n");
-  EXPECT_EQ(table.separator, ';');
-  EXPECT_EQ(table.header.cells, (std::vector<std::string>{"a", " b ", "c"}));
-  ASSERT_EQ(table.rows.size(), 2U);  // the blank rows at the end are left out
-  EXPECT_EQ(table.rows[0].number, 2);
-  EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"x", "y;\"z\" ", ""}));
-  EXPECT_TRUE(table.rows[1].quoteNotClosed);
-  EXPECT_EQ(table.rows[1].number, 3);
-}
-
-TEST(ExchangeCsv, CommaUnlessTheHeaderHasOnlySemicolons) {
-  EXPECT_EQ(SplitCsv("a,b\n").separator, ',');
-  EXPECT_EQ(SplitCsv("a;b,c\n").separator, ',');
-  EXPECT_EQ(SplitCsv("a\n").separator, ',');
-  EXPECT_TRUE(SplitCsv("").header.cells.empty());
-  EXPECT_TRUE(SplitCsv("\xef\xbb\xbf").header.cells.empty());
+TEST(ExchangeValues, ThousandsSeparatorsShownWithout) {
+  struct Case {
+    std::string number;
+    bool decimalComma;
+    bool whole;
+    std::optional<std::string> without;
+  };
+  const std::vector<Case> cases = {
+      {"1,050", false, true, "1050"},
+      {"1.050", false, true, "1050"},
+      {"-1 234 567", false, true, "-1234567"},
+      {"12\u202f345", false, true, "12345"},
+      {"1'050", false, true, "1050"},
+      {"1,234.5", false, false, "1234.5"},
+      {"1.234,5", true, false, "1234,5"},
+      {"1.234.567", true, false, "1234567"},
+      {"1,050", false, false, "1050"},
+      {"3.995", false, false, std::nullopt},  // a decimal point
+      {"3,995", true, false, std::nullopt},   // a decimal comma
+      {"1,050.00", false, true, std::nullopt},
+      {"1,05", false, true, std::nullopt},
+      {"1234,567", false, true, std::nullopt},
+      {"1,0500", false, true, std::nullopt},
+      {"1,050.", false, false, std::nullopt},
+      {"heavy", false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithoutThousandsSeparators(c.number, c.decimalComma, c.whole), c.without) << c.number;
+  }
 }
 
 }  // namespace

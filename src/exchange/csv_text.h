@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The bytes of a CSV file as UTF-8 text. Spreadsheets save CSV files in three encodings: UTF-8
+// (with or without a byte-order mark), UTF-16 with a byte-order mark (Excel's "Unicode Text"),
+// and Windows-1252 (Excel's "CSV (Comma delimited)" in western Europe). A byte-order mark decides;
+// without one, bytes that are valid UTF-8 are UTF-8 and any others are Windows-1252.
+
+enum class TextEncoding { kUtf8, kUtf16, kWindows1252 };
+
+struct CsvText {
+  std::string utf8;  // without a byte-order mark
+  TextEncoding encoding = TextEncoding::kUtf8;
+  bool valid = true;  // false for text marked as UTF-16 that is not valid UTF-16
+};
+
+CsvText DecodeCsvText(std::string bytes);
+
+// The code point that starts at `at`, moving `at` past it; none, with `at` moved one byte, where
+// the bytes there are not valid UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at);
+
+bool IsValidUtf8(std::string_view text);
+
+void AppendUtf8(std::string& text, char32_t codePoint);
+
+// ASCII letters in lower case, every other byte as it is: the same in every locale.
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string LowerAscii(std::string_view text);

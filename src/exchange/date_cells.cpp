@@ -1,0 +1,163 @@
+#include "exchange/date_cells.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "exchange/csv_text.h"
+#include "records/farm_animal.h"
+#include "text/characters.h"
+
+namespace {
+
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2099;
+constexpr int kMonths = 12;
+constexpr int kLongestMonth = 31;
+
+constexpr std::array<std::string_view, kMonths> kMonthAbbreviations = {
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+
+// Reads the cell from the front, one piece at a time.
+class Pieces {
+ public:
+  explicit Pieces(std::string_view text) : text_(text) {}
+
+  // A number of `fewest` to `most` digits; -1 where there is none.
+  int Number(std::size_t fewest, std::size_t most) {
+    std::size_t length = 0;
+    while (length < text_.size() && IsDigit(text_[length])) {
+      ++length;
+    }
+    if (length < fewest || length > most) {
+      return -1;
+    }
+    int value = 0;
+    for (const char digit : text_.substr(0, length)) {
+      value = (value * 10) + (digit - '0');
+    }
+    digits_ = length;
+    text_.remove_prefix(length);
+    return value;
+  }
+
+  // The month of an English abbreviation, 1 to 12; -1 where there is none.
+  int MonthName() {
+    constexpr std::size_t kLength = 3;
+    const std::string lower = LowerAscii(text_.substr(0, kLength));
+    for (std::size_t index = 0; index < kMonthAbbreviations.size(); ++index) {
+      if (lower == kMonthAbbreviations.at(index)) {
+        text_.remove_prefix(kLength);
+        return static_cast<int>(index) + 1;
+      }
+    }
+    return -1;
+  }
+
+  bool Separator(char separator) {
+    if (!text_.starts_with(separator)) {
+      return false;
+    }
+    text_.remove_prefix(1);
+    return true;
+  }
+
+  [[nodiscard]] bool Ended() const { return text_.empty(); }
+  // How many digits the last number had.
+  [[nodiscard]] std::size_t Digits() const { return digits_; }
+
+ private:
+  std::string_view text_;
+  std::size_t digits_ = 0;
+};
+
+struct DayMonthYear {
+  int day = -1;
+  int month = -1;
+  int year = -1;
+  bool fourDigitYear = false;
+  bool numericDayMonth = false;  // d/m/y or d.m.y, where the month may be the first number
+};
+
+// The year at the end: two digits, or four.
+bool ReadYear(Pieces& pieces, DayMonthYear& date) {
+  date.year = pieces.Number(2, 4);
+  date.fourDigitYear = pieces.Digits() == 4;
+  return date.year >= 0 && pieces.Digits() != 3 && pieces.Ended();
+}
+
+bool ReadIso(Pieces& pieces, int year, DayMonthYear& date) {
+  date.year = year;
+  date.fourDigitYear = true;
+  date.month = pieces.Number(2, 2);
+  date.day = pieces.Separator('-') ? pieces.Number(2, 2) : -1;
+  return date.month >= 0 && date.day >= 0 && pieces.Ended();
+}
+
+std::optional<DayMonthYear> ReadNumbers(std::string_view cell) {
+  DayMonthYear date;
+  Pieces pieces(cell);
+  const int first = pieces.Number(1, 4);
+  if (first < 0) {
+    return std::nullopt;
+  }
+  if (pieces.Digits() == 4) {
+    return pieces.Separator('-') && ReadIso(pieces, first, date) ? std::optional(date)
+                                                                 : std::nullopt;
+  }
+  if (pieces.Digits() > 2) {
+    return std::nullopt;
+  }
+  date.day = first;
+  if (pieces.Separator('-')) {  // d-Mon-yy
+    date.month = pieces.MonthName();
+    const bool read = date.month > 0 && pieces.Separator('-') && ReadYear(pieces, date);
+    return read ? std::optional(date) : std::nullopt;
+  }
+  for (const char separator : {'/', '.'}) {
+    if (pieces.Separator(separator)) {
+      date.numericDayMonth = true;
+      date.month = pieces.Number(1, 2);
+      const bool read = date.month >= 0 && pieces.Separator(separator) && ReadYear(pieces, date);
+      return read ? std::optional(date) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string TwoDigits(int value) {
+  return {static_cast<char>('0' + (value / 10)), static_cast<char>('0' + (value % 10))};
+}
+
+}  // namespace
+
+DateCell ReadDateCell(std::string_view cell) {
+  constexpr std::size_t kLongestDate = 11;  // 05-Nov-2024
+  if (cell.size() > kLongestDate) {
+    return {};
+  }
+  if (FarmAnimal::CheckIfDateIsValid(std::string(cell))) {
+    return {DateVerdict::kAsIs, std::string(cell), 0};
+  }
+  const std::optional<DayMonthYear> read = ReadNumbers(cell);
+  if (!read) {
+    return {};
+  }
+  const DayMonthYear& date = *read;
+  if (date.numericDayMonth && date.month > kMonths && date.month <= kLongestMonth &&
+      date.day >= 1 && date.day <= kMonths) {
+    return {DateVerdict::kMonthFirst, {}, date.month};
+  }
+  if (date.fourDigitYear && (date.year < kFirstYear || date.year > kLastYear)) {
+    return {DateVerdict::kYearOutOfRange, {}, 0};
+  }
+  std::string text = TwoDigits(date.day) + '/' + TwoDigits(date.month) + '/' +
+                     TwoDigits(date.fourDigitYear ? date.year - kFirstYear : date.year);
+  if (!FarmAnimal::CheckIfDateIsValid(text)) {
+    return {};
+  }
+  return {DateVerdict::kConverted, std::move(text), 0};
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A date cell of a herd list in the forms spreadsheets write, read day first as the herd data
+// file's dd/mm/yy is: d/m/yy, dd/mm/yyyy, d.m.yy, dd.mm.yyyy (any of them with one or two digits
+// for the day and month), yyyy-mm-dd, and d-Mon-yy or d-Mon-yyyy with an English month
+// abbreviation. A four-digit year must be 2000 to 2099, the years the file's two digits keep.
+enum class DateVerdict {
+  kAsIs,            // already dd/mm/yy
+  kConverted,       // another form, read as `date`
+  kMonthFirst,      // d/m/y whose second number (`notAMonth`) is above 12: month first
+  kYearOutOfRange,  // a four-digit year outside 2000 to 2099
+  kNotADate,
+};
+
+struct DateCell {
+  DateVerdict verdict = DateVerdict::kNotADate;
+  std::string date;   // dd/mm/yy
+  int notAMonth = 0;  // for kMonthFirst
+};
+
+DateCell ReadDateCell(std::string_view cell);

@@ -1,0 +1,159 @@
+#include "exchange/herd_header.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "exchange/csv_text.h"
+#include "exchange/herd_columns.h"
+#include "exchange/import_findings.h"
+
+namespace {
+
+constexpr std::size_t kIgnoredNamesShown = 6;
+
+constexpr std::array kRequiredColumns = {HerdColumn::kAnimalId,   HerdColumn::kSupplier,
+                                         HerdColumn::kBoughtDate, HerdColumn::kBreed,
+                                         HerdColumn::kSex,        HerdColumn::kCost,
+                                         HerdColumn::kWeightIn,   HerdColumn::kProcessingCost,
+                                         HerdColumn::kPricePerKg, HerdColumn::kSoldDate,
+                                         HerdColumn::kWeightOut};
+
+bool HoldsWord(std::string_view text, std::string_view word) {
+  const std::string lower = LowerAscii(text);
+  const std::size_t at = lower.find(word);
+  const auto isLetter = [&lower](std::size_t i) { return lower[i] >= 'a' && lower[i] <= 'z'; };
+  return at != std::string::npos && (at == 0 || !isLetter(at - 1)) &&
+         (at + word.size() == lower.size() || !isLetter(at + word.size()));
+}
+
+// Why a unit in a header cell cannot be read into the column; none when it can.
+std::optional<std::string> WrongUnit(HerdColumn column, std::string_view unit) {
+  const Quantity quantity = QuantityOf(column);
+  const bool money = quantity == Quantity::kMoney || quantity == Quantity::kPricePerKg;
+  if (money && (unit.find('$') != std::string_view::npos ||
+                unit.find("\xC2\xA3") != std::string_view::npos || HoldsWord(unit, "gbp") ||
+                HoldsWord(unit, "usd"))) {
+    return "is not in euros; this program keeps euros: convert the column to euros";
+  }
+  const bool weight = quantity == Quantity::kWeight || quantity == Quantity::kPricePerKg;
+  if (weight && (HoldsWord(unit, "lb") || HoldsWord(unit, "lbs") || HoldsWord(unit, "pounds"))) {
+    return "is not in kilograms; this program keeps kilograms: convert the column to kilograms";
+  }
+  return std::nullopt;
+}
+
+class HeaderRowReader {
+ public:
+  explicit HeaderRowReader(HeaderReading& reading) : reading_(reading) {
+    reading_.header.places.fill(kNoPlace);
+  }
+
+  void Cell(std::size_t place, std::string_view name) {
+    std::vector<std::uint8_t>& columns = reading_.header.columns;
+    if (name.empty()) {
+      columns.push_back(HerdHeader::kUnnamed);
+      return;
+    }
+    columns.push_back(HerdHeader::kIgnored);
+    named_ = columns.size();
+    const HeaderName header = ReadHeaderName(name);
+    if (!header.column) {
+      Ignore(name);
+      return;
+    }
+    std::size_t& slot = reading_.header.places.at(static_cast<std::size_t>(*header.column));
+    if (slot != kNoPlace) {
+      Refuse(place, name,
+             "names the same column as header cell " + std::to_string(slot + 1) +
+                 "; delete or rename one of them");
+      return;
+    }
+    slot = place;
+    columns.back() = static_cast<std::uint8_t>(*header.column);
+    ++reading_.herdColumns;
+    if (!header.unit.empty()) {
+      Unit(place, name, *header.column, header.unit);
+    }
+  }
+
+  void Finish(bool quotesClosed) {
+    reading_.header.columns.resize(named_);
+    if (!quotesClosed) {
+      RefuseRow("a quoted cell is not closed on its line", -1);
+    }
+    reading_.quotesClosed = quotesClosed;
+    reading_.complete = quotesClosed && std::ranges::all_of(kRequiredColumns, [this](HerdColumn c) {
+                          return reading_.header.places.at(static_cast<std::size_t>(c)) != kNoPlace;
+                        });
+    if (ignoredCount_ > kIgnoredNamesShown) {
+      ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
+    }
+    reading_.ignoredColumns = std::move(ignored_);
+  }
+
+ private:
+  void Ignore(std::string_view name) {
+    if (++ignoredCount_ <= kIgnoredNamesShown) {
+      ignored_ += (ignored_.empty() ? "\"" : ", \"") + ShownValue(name) + '"';
+    }
+  }
+
+  void Unit(std::size_t place, std::string_view name, HerdColumn column, std::string_view unit) {
+    if (std::optional<std::string> wrong = WrongUnit(column, unit)) {
+      Refuse(place, name, std::move(*wrong));
+      return;
+    }
+    reading_.notices.Add({reading_.header.row, static_cast<int>(place), "header", ShownValue(name),
+                          "read as the column " + std::string(ColumnName(column)) + ", \"" +
+                              ShownValue(unit) + "\" dropped"});
+  }
+
+  void Refuse(std::size_t place, std::string_view name, std::string text) {
+    reading_.refusals.Add({reading_.header.row, static_cast<int>(place), "header", ShownValue(name),
+                           std::move(text)});
+  }
+
+  void RefuseRow(std::string text, int order) {
+    reading_.refusals.Add({reading_.header.row, order, "", "", std::move(text)});
+  }
+
+  HeaderReading& reading_;
+  std::size_t named_ = 0;
+  std::size_t ignoredCount_ = 0;
+  std::string ignored_;
+};
+
+}  // namespace
+
+HeaderReading ReadHeaderRow(std::span<char> line, int row) {
+  HeaderReading reading;
+  reading.header.row = row;
+  reading.header.separator = ChooseSeparator(std::string_view(line.data(), line.size()));
+  HeaderRowReader reader(reading);
+  const bool closed = CellSplitter::SplitInPlace(
+      line, reading.header.separator,
+      [&reader](std::size_t place, std::string_view name) { reader.Cell(place, name); });
+  reader.Finish(closed);
+  return reading;
+}
+
+void AddColumnFindings(HeaderReading& reading) {
+  const int row = reading.header.row;
+  for (const HerdColumn column : kRequiredColumns) {
+    if (reading.header.places.at(static_cast<std::size_t>(column)) == kNoPlace) {
+      reading.refusals.Add({row, kAfterTheCells, "", "",
+                            "the column \"" + std::string(ColumnName(column)) + "\" is missing"});
+    }
+  }
+  if (!reading.ignoredColumns.empty()) {
+    (reading.complete ? reading.notices : reading.refusals)
+        .Add({row, kAfterTheCells, "", "",
+              "not herd columns, so not read: " + reading.ignoredColumns});
+  }
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/date_cells.h"
+#include "exchange/herd_columns.h"
+#include "exchange/word_cells.h"
+
+namespace {
+
+TEST(DateCells, SpreadsheetFormsReadDayFirst) {
+  struct Case {
+    std::string cell;
+    DateVerdict verdict;
+    std::string date;
+  };
+  using enum DateVerdict;
+  const std::vector<Case> cases = {
+      {"05/11/24", kAsIs, "05/11/24"},
+      {"31/02/25", kAsIs, "31/02/25"},  // the form is right; the calendar is another matter
+      {"05/11/2024", kConverted, "05/11/24"},
+      {"5/11/2024", kConverted, "05/11/24"},
+      {"5/1/24", kConverted, "05/01/24"},
+      {"05.11.2024", kConverted, "05/11/24"},
+      {"5.11.24", kConverted, "05/11/24"},
+      {"2024-11-05", kConverted, "05/11/24"},
+      {"05-Nov-24", kConverted, "05/11/24"},
+      {"5-nov-2024", kConverted, "05/11/24"},
+      {"31.02.2025", kConverted, "31/02/25"},
+      {"11/25/2024", kMonthFirst, ""},
+      {"1/13/24", kMonthFirst, ""},
+      {"05/11/1999", kYearOutOfRange, ""},
+      {"1999-12-31", kYearOutOfRange, ""},
+      {"05.11.2100", kYearOutOfRange, ""},
+      {"25/13/24", kNotADate, ""},
+      {"32/01/23", kNotADate, ""},
+      {"2024-13-01", kNotADate, ""},
+      {"2024-1-05", kNotADate, ""},
+      {"05/11.24", kNotADate, ""},
+      {"05/11/024", kNotADate, ""},
+      {"05-11-24", kNotADate, ""},
+      {"05-Noo-24", kNotADate, ""},
+      {"45600", kNotADate, ""},
+      {"", kNotADate, ""},
+  };
+  for (const Case& c : cases) {
+    const DateCell date = ReadDateCell(c.cell);
+    EXPECT_EQ(date.verdict, c.verdict) << c.cell;
+    EXPECT_EQ(date.date, c.date) << c.cell;
+  }
+  EXPECT_EQ(ReadDateCell("11/25/2024").notAMonth, 25);
+}
+
+TEST(WordCells, SexWords) {
+  for (const char* female : {"f", "F", "Female", "HEIFER", "cow"}) {
+    EXPECT_EQ(ReadSexCell(female), "f") << female;
+  }
+  for (const char* male : {"m", "M", "male", "Bull", "bullock", "Steer"}) {
+    EXPECT_EQ(ReadSexCell(male), "m") << male;
+  }
+  for (const char* other : {"", "x", "calf", "mf", " m"}) {
+    EXPECT_EQ(ReadSexCell(other), std::nullopt) << other;
+  }
+}
+
+TEST(WordCells, NamesInPlainLetters) {
+  EXPECT_EQ(PlainName("Se\xC3\xA1n \xC3\x93 Briain").plain, "Sean O Briain");
+  EXPECT_EQ(PlainName("M\xC3\xBCller Stra\xC3\x9F"
+                      "e")
+                .plain,
+            "Muller Strasse");
+  EXPECT_EQ(PlainName("\xC3\x86"
+                      "thelred \xC5\x81\xC3\xB3"
+                      "d\xC5\xBA")
+                .plain,
+            "AEthelred Lodz");
+  EXPECT_EQ(PlainName("Sea\xCC\x81n").plain, "Sean");  // an accent after its letter
+  EXPECT_EQ(PlainName("Mary Byrne").notALetter, "");
+  EXPECT_EQ(PlainName("O'Neill").notALetter, "'");
+  EXPECT_EQ(PlainName("Angus2").notALetter, "2");
+  EXPECT_EQ(PlainName("A\xC3\x97"
+                      "B")
+                .notALetter,
+            "\xC3\x97");                                    // ×
+  EXPECT_EQ(PlainName("\xCE\xB1").notALetter, "\xCE\xB1");  // Greek alpha
+  EXPECT_EQ(PlainName("\xCC\x81"
+                      "a")
+                .notALetter,
+            "\xCC\x81");  // an accent on nothing
+  EXPECT_EQ(PlainName("a\xFF").notALetter, "\xFF");
+}
+
+TEST(HeaderNames, WrittenALittleDifferently) {
+  struct Case {
+    std::string cell;
+    std::optional<HerdColumn> column;
+    std::string unit;
+  };
+  const std::vector<Case> cases = {
+      {"Animal  ID", HerdColumn::kAnimalId, ""},
+      {" bought_date ", HerdColumn::kBoughtDate, ""},
+      {"WeightIn", HerdColumn::kWeightIn, ""},
+      {"Cost (\xE2\x82\xAC)", HerdColumn::kCost, "(\xE2\x82\xAC)"},
+      {"Weight in (kg)", HerdColumn::kWeightIn, "(kg)"},
+      {"Weight out, kg", HerdColumn::kWeightOut, ", kg"},
+      {"Price per kg", HerdColumn::kPricePerKg, ""},
+      {"Price per kg (\xE2\x82\xAC)", HerdColumn::kPricePerKg, "(\xE2\x82\xAC)"},
+      {"Price", std::nullopt, ""},
+      {"Price (per kg)", std::nullopt, ""},
+      {"Notes", std::nullopt, ""},
+      {"(kg)", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    const HeaderName name = ReadHeaderName(c.cell);
+    EXPECT_EQ(name.column, c.column) << c.cell;
+    EXPECT_EQ(name.unit, c.unit) << c.cell;
+  }
+}
+
+}  // namespace
