@@ -74,6 +74,9 @@ std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
   if (!SayWhyNotRead(path, file.Problem(), file.Error(), tooLarge, err)) {
     return std::nullopt;
   }
+  if (content.noCount) {
+    content.verdict = HerdFileVerdict::kNotValid;  // a file of another kind, not an empty herd
+  }
   if (content.verdict == HerdFileVerdict::kNoData && noRecords == NoRecords::kAccepted) {
     return std::vector<FarmAnimal>{};
   }

@@ -190,7 +190,9 @@ HerdFileContent ReadHerdFile(std::istream& in, int slots) {
   ExtractInt(in, count);
   const HerdFileVerdict countVerdict = CountVerdict(!in.fail(), count, slots);
   if (countVerdict != HerdFileVerdict::kRecords) {
-    return Verdict(countVerdict);
+    HerdFileContent content = Verdict(countVerdict);
+    content.noCount = countVerdict == HerdFileVerdict::kNoData && in.fail() && !in.eof();
+    return content;
   }
   HerdFileReader reader(in);
   std::vector<FarmAnimal> records;

@@ -23,6 +23,9 @@ enum class HerdFileVerdict {
 struct HerdFileContent {
   HerdFileVerdict verdict = HerdFileVerdict::kNoData;
   std::vector<FarmAnimal> records;
+  // With kNoData: the file does not begin with a number at all (it is some other kind of file),
+  // rather than being empty or counting 0 records.
+  bool noCount = false;
 };
 
 // The largest herd data file that is read: many times what 1000 records of any sensible size

@@ -110,16 +110,17 @@ check_export() {
 
   fresh_folder
   mkdir "$folder/folder.txt"
-  local expected_left="big.txt folder.txt short.txt zero.txt "
+  local expected_left="big.txt folder.txt picture.txt short.txt zero.txt "
   # A pipe, which an export must refuse rather than wait on, exists only where the program runs
   # natively: under an emulator (Wine) it is no file at all.
   if [ "${#herd[@]}" -eq 1 ]; then
     mkfifo "$folder/pipe.txt"
-    expected_left="big.txt folder.txt pipe.txt short.txt zero.txt "
+    expected_left="big.txt folder.txt picture.txt pipe.txt short.txt zero.txt "
   fi
   printf '0\n' >"$folder/zero.txt"
   printf '2\n000000000001\nAnn\n' >"$folder/short.txt"
   printf '1001\n' >"$folder/big.txt"
+  printf 'GIF89a\001\002\n' >"$folder/picture.txt"
   local name message
   while IFS='|' read -r name message; do
     [ -e "$folder/$name" ] || [ "$name" = missing.txt ] || continue
@@ -130,6 +131,7 @@ missing.txt|missing.txt: no such file
 folder.txt|folder.txt: is not a regular file
 pipe.txt|pipe.txt: is not a regular file
 zero.txt|zero.txt: holds no records; nothing was exported
+picture.txt|picture.txt: is not a valid herd data file; nothing was exported
 short.txt|short.txt: is not a valid herd data file; nothing was exported
 big.txt|big.txt: holds more records than the register has slots; nothing was exported
 CASES

@@ -312,12 +312,14 @@ def check_empty_and_damaged():
     put("short.txt", "2\n000000000001\nAnn\n")
     put("big.txt", "1001\n")
     put("negative.txt", "-1\n")
+    put("photo.jpg", b"\xff\xd8\xff\xe0 JFIF")  # another kind of file, not an empty herd
     os.mkdir(os.path.join(FOLDER, "folder.txt"))
     for name, message in (
             ("missing.txt", "missing.txt: no such file"),
             ("folder.txt", "folder.txt: is not a regular file"),
             ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
             ("negative.txt", "negative.txt: is not a valid herd data file; no report was written"),
+            ("photo.jpg", "photo.jpg: is not a valid herd data file; no report was written"),
             ("big.txt", "big.txt: holds more records than the register has slots; "
                         "no report was written")):
         out, err = run(1, "report", name, "page.html")
