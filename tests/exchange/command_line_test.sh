@@ -368,7 +368,9 @@ check_faults() {
   # strace can inject): the file holds the new content, and the message says so.
   if native && command -v strace >/dev/null; then
     printf 'old\n' >"$folder/herd.txt"
-    (cd "$folder" && strace -f -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=2 \
+    # (LeakSanitizer, in a sanitizer build, cannot run under strace.)
+    (cd "$folder" && ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=fsync \
+      -e inject=fsync:error=EIO:when=2 \
       "${herd[@]}" import one.csv herd.txt --replace >"$work/out" 2>"$work/err")
     same_text "$work/err" \
       "herd.txt: holds the new content, but it may not survive a power cut (its folder could not be flushed to the disk)" \
