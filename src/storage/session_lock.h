@@ -17,13 +17,13 @@ enum class LockResult {
 // cannot: IDs are reused.
 class SessionLock {
  public:
-  SessionLock();
+  SessionLock() = default;
   SessionLock(const SessionLock&) = delete;
   SessionLock& operator=(const SessionLock&) = delete;
-  SessionLock(SessionLock&& other) noexcept;
-  SessionLock& operator=(SessionLock&& other) noexcept;
+  SessionLock(SessionLock&& other) noexcept = default;
+  SessionLock& operator=(SessionLock&& other) noexcept = default;
   // Lets the lock go; the file stays.
-  ~SessionLock();
+  ~SessionLock() = default;
 
   // Takes the lock on `file` without waiting, first creating the file (owner only) when
   // `create` is true. A lock already held by this object is let go first.

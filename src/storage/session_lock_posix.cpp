@@ -16,11 +16,6 @@ void SessionLock::HandleCloser::operator()(Handle* handle) const {
   delete handle;              // NOLINT(cppcoreguidelines-owning-memory): the closer owns it
 }
 
-SessionLock::SessionLock() = default;
-SessionLock::SessionLock(SessionLock&& other) noexcept = default;
-SessionLock& SessionLock::operator=(SessionLock&& other) noexcept = default;
-SessionLock::~SessionLock() = default;
-
 LockResult SessionLock::Take(const std::filesystem::path& file, bool create) {
   handle_.reset();
   const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);

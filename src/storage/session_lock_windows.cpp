@@ -13,11 +13,6 @@ void SessionLock::HandleCloser::operator()(Handle* handle) const {
   delete handle;              // NOLINT(cppcoreguidelines-owning-memory): the closer owns it
 }
 
-SessionLock::SessionLock() = default;
-SessionLock::SessionLock(SessionLock&& other) noexcept = default;
-SessionLock& SessionLock::operator=(SessionLock&& other) noexcept = default;
-SessionLock::~SessionLock() = default;
-
 LockResult SessionLock::Take(const std::filesystem::path& file, bool create) {
   handle_.reset();
   // Shared for deleting as well, so that the session that ends can remove the file it holds.
