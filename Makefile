@@ -1,13 +1,13 @@
 # Drives CMake; everything is built under build/.
 FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer
 FUZZ_SECONDS ?= 600
-SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*.cpp tests/unit/*.h tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
+SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*/*.cpp tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
 
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINDOWS_SOURCES := $(wildcard src/*/*_windows.cpp)
 
 .PHONY: all build run deps test-deps windows-deps test test-release test-debug test-windows \
-	windows windows-configure lint fuzz fuzz-build fuzz-smoke package bench golden clean
+	check check-deps windows windows-configure lint fuzz fuzz-build fuzz-smoke package bench golden clean
 
 all: build
 
@@ -18,6 +18,10 @@ deps:
 # What the tests need, installed when missing.
 test-deps:
 	scripts/install-deps.sh test
+
+# What make check needs: the program's build dependencies and GoogleTest.
+check-deps:
+	scripts/install-deps.sh check
 
 # What the Windows build needs (the cross compiler), installed when missing.
 windows-deps:
@@ -36,6 +40,13 @@ windows-configure: windows-deps
 # herd.exe for 64-bit Windows, statically linked: build/windows/herd.exe
 windows: windows-configure
 	cmake --build --preset windows
+
+# The quick loop while working: one release build with the tests, then the unit and transcript
+# tests alone (make test runs everything, on every build).
+check: check-deps
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset check
 
 # The test summaries come last, so that the run closes on them.
 test: test-deps
@@ -69,7 +80,7 @@ fuzz-build: test-deps
 
 # A short run of each fuzz target, part of the tests.
 fuzz-smoke: fuzz-build
-	for target in $(FUZZ_TARGETS); do fuzz/run.sh $$target 60 || exit 1; done
+	ctest --preset fuzz
 
 # Long fuzz runs: make fuzz FUZZ_SECONDS=3600
 fuzz: fuzz-build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command needs and that this machine lacks.
 #   scripts/install-deps.sh run      what building the program needs (make run)
+#   scripts/install-deps.sh check    that, and what the unit and transcript tests need (make check)
 #   scripts/install-deps.sh windows  that, and what building herd.exe needs (make windows)
 #   scripts/install-deps.sh bench    what building the program and measuring it need (make bench)
 #   scripts/install-deps.sh test     all that, and what the tests need, Wine too (make test, .ci/run)
@@ -9,17 +10,18 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libfccp-dev)
 windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
+check_packages=(googletest libgtest-dev libgmock-dev python3)
 bench_packages=(strace time)
-test_packages=(clang clang-tidy clang-format libclang-rt-14-dev googletest libgtest-dev
-               libgmock-dev python3 wine64 wine chromium poppler-utils)
+test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium poppler-utils)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
+  check) wanted=("${run_packages[@]}" "${check_packages[@]}") ;;
   windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
   bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${bench_packages[@]}"
-                "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|windows|bench|test" >&2; exit 2 ;;
+                "${check_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|check|windows|bench|test" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then
