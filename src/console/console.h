@@ -58,7 +58,8 @@ class Console {
   long reads_ = 0;
 };
 
-// Thrown by a console read that finds the input at its end; caught once, where the run ends.
+// Thrown by a console read that finds the input at its end; caught only where the run ends: at
+// the register's size, and around the menus (so that the recovery keeper still has its last word).
 struct ConsoleInputEnded {};
 
 // The console every operation uses. Bound by `ConsoleBinding`.

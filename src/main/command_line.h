@@ -5,11 +5,8 @@
 #include <string>
 
 // The commands given on the command line, for when the program is started with arguments:
-//   herd export HERDFILE [CSVFILE]
-//   herd import CSVFILE HERDFILE [--replace]
-//   herd report HERDFILE [HTMLFILE] [--replace]
-//   herd recover [N HERDFILE [--replace] | --discard N]
-//   herd --help | --version
+// herd export, import, report and recover, --help and --version (each command's forms are its row
+// in the table of command_line.cpp, which also prints them as the usage).
 // Results go to `out`, messages to `err`. Returns the exit status: 0 done, 1 the data was
 // refused or a file could not be read or written, 2 the command was mistyped.
 int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);

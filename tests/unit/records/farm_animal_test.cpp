@@ -5,21 +5,22 @@
 #include <cmath>
 #include <limits>
 
+#include "record_builder.h"
+
 namespace {
 
 FarmAnimal SoldBullock() {
-  FarmAnimal record;
-  ResetToEmptySlot(record);
-  record.setAnimalid(false, "123456789012");
-  record.setBreed(false, "Hereford");
-  record.setSupplierName(false, "Mary Byrne");
-  record.setCost(false, 900);
-  record.setSellDate(false, "01/02/23");
-  record.setOutWeight(false, 500);
-  record.setRetailPricePerkg(false, 2.5F);
-  record.setGrossSaleprice(false, 1250.0F);
-  record.setSoldFlag(1);
-  return record;
+  return RecordBuilder()
+      .Id("123456789012")
+      .Breed("Hereford")
+      .Supplier("Mary Byrne")
+      .Cost(900)
+      .Sold("01/02/23")
+      .WeightOut(500)
+      .PricePerKg(2.5F)
+      .GrossPrice(1250.0F)
+      .SoldFlag(1)
+      .Build();
 }
 
 TEST(FarmAnimal, EmptySlotValues) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "record_builder.h"
 #include "record_helpers.h"
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
@@ -15,13 +16,13 @@ namespace {
 
 FarmAnimal Member(const std::string& supplier, const std::string& sellDate, int cost,
                   int processing, float gross) {
-  FarmAnimal record = EmptyRecord();
-  record.setSupplierName(false, supplier);
-  record.setSellDate(false, sellDate);
-  record.setCost(false, cost);
-  record.setAvCostProcess(false, processing);
-  record.setGrossSaleprice(false, gross);
-  return record;
+  return RecordBuilder()
+      .Supplier(supplier)
+      .Sold(sellDate)
+      .Cost(cost)
+      .ProcessingCost(processing)
+      .GrossPrice(gross)
+      .Build();
 }
 
 // Three of Ann's animals, one of Bob's: the nine totals read back for each kind of key.

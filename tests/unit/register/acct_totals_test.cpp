@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "record_builder.h"
 #include "register/containers.h"
 
 namespace {
@@ -159,14 +160,14 @@ class Totals : public ::testing::Test {
   void Fill(const std::vector<Member>& members) {
     const ConsoleCapture quiet;
     for (const Member& m : members) {
-      FarmAnimal record;
-      ResetToEmptySlot(record);
-      record.setAnimalid(false, "0000000000" + std::to_string(10 + count.GetCounter()));
-      record.setSupplierName(false, m.supplier);
-      record.setSellDate(false, m.sellDate);
-      record.setCost(false, m.cost);
-      record.setAvCostProcess(false, m.avCost);
-      record.setGrossSaleprice(false, m.gross);
+      FarmAnimal record = RecordBuilder()
+                              .Id("0000000000" + std::to_string(10 + count.GetCounter()))
+                              .Supplier(m.supplier)
+                              .Sold(m.sellDate)
+                              .Cost(m.cost)
+                              .ProcessingCost(m.avCost)
+                              .GrossPrice(m.gross)
+                              .Build();
       herd.InsertNewMember(&record, count);
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "record_builder.h"
 #include "record_helpers.h"
 #include "storage/herd_file_text.h"
 
@@ -25,34 +26,30 @@ const std::string kGoodFile =
     "000000000012\n\n03/04/20\n\nm\n-5\n0\n0\n0\nunfilled\n0\n0\n1e+06\n";
 
 std::vector<FarmAnimal> GoodFileRecords() {
-  FarmAnimal first;
-  first.setAnimalid(false, "000000000011");
-  first.setSupplierName(false, "John Smith");
-  first.setBoughtDate(false, "01/02/20");
-  first.setBreed(false, "Aberdeen Angus");
-  first.setSex(false, "f");
-  first.setCost(false, 700);
-  first.setInWeight(false, 300);
-  first.setAvCostProcess(false, 120);
-  first.setRetailPricePerkg(false, 12.3457F);
-  first.setSellDate(false, "05/06/21");
-  first.setSoldFlag(7);
-  first.setOutWeight(false, 650);
-  first.setGrossSaleprice(false, 8024.71F);
-  FarmAnimal second;
-  second.setAnimalid(false, "000000000012");
-  second.setSupplierName(false, "");
-  second.setBoughtDate(false, "03/04/20");
-  second.setBreed(false, "");
-  second.setSex(false, "m");
-  second.setCost(false, -5);
-  second.setInWeight(false, 0);
-  second.setAvCostProcess(false, 0);
-  second.setRetailPricePerkg(false, 0.0F);
-  second.setSellDate(false, "unfilled");
-  second.setOutWeight(false, 0);
-  second.setGrossSaleprice(false, 1e6F);
-  return {first, second};
+  return {RecordBuilder()
+              .Id("000000000011")
+              .Supplier("John Smith")
+              .Bought("01/02/20")
+              .Breed("Aberdeen Angus")
+              .Sex("f")
+              .Cost(700)
+              .WeightIn(300)
+              .ProcessingCost(120)
+              .PricePerKg(12.3457F)
+              .Sold("05/06/21")
+              .SoldFlag(7)
+              .WeightOut(650)
+              .GrossPrice(8024.71F)
+              .Build(),
+          RecordBuilder()
+              .Id("000000000012")
+              .Supplier("")
+              .Bought("03/04/20")
+              .Breed("")
+              .Sex("m")
+              .Cost(-5)
+              .GrossPrice(1e6F)
+              .Build()};
 }
 
 std::string WithCarriageReturns(const std::string& content) {

@@ -8,6 +8,7 @@
 
 #include "failing_file_operations.h"
 #include "file_test_support.h"
+#include "record_builder.h"
 #include "storage/safe_file_write.h"
 
 namespace fs = std::filesystem;
@@ -21,16 +22,15 @@ const std::string kPrevious = "previous content\n";
 
 FarmAnimal Record(const std::string& id, const std::string& supplier, int soldFlag,
                   float retailPrice, float grossPrice) {
-  FarmAnimal record;
-  ResetToEmptySlot(record);
-  record.setAnimalid(false, id);
-  record.setSupplierName(false, supplier);
-  record.setBreed(false, "");
-  record.setCost(false, -40);
-  record.setRetailPricePerkg(false, retailPrice);
-  record.setGrossSaleprice(false, grossPrice);
-  record.setSoldFlag(soldFlag);
-  return record;
+  return RecordBuilder()
+      .Id(id)
+      .Supplier(supplier)
+      .Breed("")
+      .Cost(-40)
+      .PricePerKg(retailPrice)
+      .GrossPrice(grossPrice)
+      .SoldFlag(soldFlag)
+      .Build();
 }
 
 // Every record keeps its values through a save and a load, apart from floats, which keep their

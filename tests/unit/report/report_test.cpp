@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "record_builder.h"
 #include "records/farm_animal.h"
 #include "records/herd_rules.h"
 #include "report/herd_figures.h"
@@ -49,18 +50,17 @@ TEST(ReportText, OutsideTextIsEscapedAndMadeSafe) {
 
 FarmAnimal Animal(const std::string& bought, const std::string& sold, int soldFlag, int outWeight,
                   float gross) {
-  FarmAnimal animal;
-  ResetToEmptySlot(animal);
-  animal.setSupplierName(false, "Ann");
-  animal.setBoughtDate(false, bought);
-  animal.setCost(false, 500);
-  animal.setInWeight(false, 300);
-  animal.setAvCostProcess(false, 20);
-  animal.setSellDate(false, sold);
-  animal.setSoldFlag(soldFlag);
-  animal.setOutWeight(false, outWeight);
-  animal.setGrossSaleprice(false, gross);
-  return animal;
+  return RecordBuilder()
+      .Supplier("Ann")
+      .Bought(bought)
+      .Cost(500)
+      .WeightIn(300)
+      .ProcessingCost(20)
+      .Sold(sold)
+      .SoldFlag(soldFlag)
+      .WeightOut(outWeight)
+      .GrossPrice(gross)
+      .Build();
 }
 
 TEST(ReportFigures, SaleYearsHoldEveryAnimalWithSaleDetails) {
