@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/csv_text.h"
 #include "records/farm_animal.h"
 #include "text/characters.h"
 
