@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "exchange/csv_import.h"
-#include "exchange/csv_text.h"
 #include "exchange/herd_exchange.h"
 #include "fuzz_folder.h"
 #include "quiet_console.h"
 #include "records/herd_rules.h"
 #include "register/containers.h"
 #include "storage/herd_file_text.h"
+#include "text/utf8.h"
 
 namespace {
 

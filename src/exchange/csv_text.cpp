@@ -7,16 +7,15 @@
 #include <string_view>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kFirstLowSurrogate = 0xDC00;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 // Windows-1252 bytes 0x80 to 0x9F; the five bytes it leaves undefined keep their C1 control, as
 // Windows itself converts them.
@@ -30,10 +29,6 @@ char32_t FromWindows1252(unsigned char byte) {
   constexpr unsigned char kLastHigh = 0x9F;
   return byte >= kFirstHigh && byte <= kLastHigh ? kWindows1252High.at(byte - kFirstHigh)
                                                  : char32_t{byte};
-}
-
-std::size_t Utf8Length(char32_t codePoint) {
-  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
 // Sized exactly first: a file of high bytes grows to up to three times its size.
@@ -82,81 +77,6 @@ std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }
 
 }  // namespace
-
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t start = at++;
-  if (lead < 0x80U) {
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0U) == 0xC0U) {
-    length = 2, codePoint = lead & 0x1FU, smallest = 0x80;
-  } else if ((lead & 0xF0U) == 0xE0U) {
-    length = 3, codePoint = lead & 0x0FU, smallest = 0x800;
-  } else if ((lead & 0xF8U) == 0xF0U) {
-    length = 4, codePoint = lead & 0x07U, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (start + length > text.size()) {
-    return std::nullopt;
-  }
-  for (std::size_t next = start + 1; next < start + length; ++next) {
-    const auto byte = static_cast<unsigned char>(text[next]);
-    if ((byte & 0xC0U) != 0x80U) {
-      return std::nullopt;
-    }
-    codePoint = (codePoint << 6U) | (byte & 0x3FU);
-  }
-  if (codePoint < smallest || codePoint > kLastCodePoint ||
-      (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate)) {
-    return std::nullopt;
-  }
-  at = start + length;
-  return codePoint;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (static_cast<unsigned char>(text[at]) < 0x80U) {
-      ++at;  // plain ASCII, the bulk of any CSV file
-    } else if (!NextCodePoint(text, at)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& text, char32_t codePoint) {
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (codePoint < 0x80) {
-    text += byte(codePoint);
-  } else if (codePoint < 0x800) {
-    text += byte(0xC0U | (codePoint >> 6U));
-    text += byte(0x80U | (codePoint & 0x3FU));
-  } else if (codePoint < 0x10000) {
-    text += byte(0xE0U | (codePoint >> 12U));
-    text += byte(0x80U | ((codePoint >> 6U) & 0x3FU));
-    text += byte(0x80U | (codePoint & 0x3FU));
-  } else {
-    text += byte(0xF0U | (codePoint >> 18U));
-    text += byte(0x80U | ((codePoint >> 12U) & 0x3FU));
-    text += byte(0x80U | ((codePoint >> 6U) & 0x3FU));
-    text += byte(0x80U | (codePoint & 0x3FU));
-  }
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = LowerAscii(c);
-  }
-  return lower;
-}
 
 CsvText DecodeCsvText(std::string bytes) {
   const std::string_view view(bytes);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,17 +17,3 @@ struct CsvText {
 };
 
 CsvText DecodeCsvText(std::string bytes);
-
-// The code point that starts at `at`, moving `at` past it; none, with `at` moved one byte, where
-// the bytes there are not valid UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at);
-
-bool IsValidUtf8(std::string_view text);
-
-void AppendUtf8(std::string& text, char32_t codePoint);
-
-// ASCII letters in lower case, every other byte as it is: the same in every locale.
-constexpr char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-std::string LowerAscii(std::string_view text);

@@ -7,14 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/csv_text.h"
-#include "records/farm_animal.h"
+#include "records/herd_dates.h"
 #include "text/characters.h"
 
 namespace {
 
-constexpr int kFirstYear = 2000;
-constexpr int kLastYear = 2099;
 constexpr int kMonths = 12;
 constexpr int kLongestMonth = 31;
 
@@ -77,21 +74,19 @@ class Pieces {
 struct DayMonthYear {
   int day = -1;
   int month = -1;
-  int year = -1;
-  bool fourDigitYear = false;
+  int year = -1;                 // in full: a two-digit year is read as the herd reads it
   bool numericDayMonth = false;  // d/m/y or d.m.y, where the month may be the first number
 };
 
 // The year at the end: two digits, or four.
 bool ReadYear(Pieces& pieces, DayMonthYear& date) {
-  date.year = pieces.Number(2, 4);
-  date.fourDigitYear = pieces.Digits() == 4;
-  return date.year >= 0 && pieces.Digits() != 3 && pieces.Ended();
+  const int year = pieces.Number(2, 4);
+  date.year = pieces.Digits() == 2 ? kCentury + year : year;
+  return year >= 0 && pieces.Digits() != 3 && pieces.Ended();
 }
 
 bool ReadIso(Pieces& pieces, int year, DayMonthYear& date) {
   date.year = year;
-  date.fourDigitYear = true;
   date.month = pieces.Number(2, 2);
   date.day = pieces.Separator('-') ? pieces.Number(2, 2) : -1;
   return date.month >= 0 && date.day >= 0 && pieces.Ended();
@@ -128,10 +123,6 @@ std::optional<DayMonthYear> ReadNumbers(std::string_view cell) {
   return std::nullopt;
 }
 
-std::string TwoDigits(int value) {
-  return {static_cast<char>('0' + (value / 10)), static_cast<char>('0' + (value % 10))};
-}
-
 }  // namespace
 
 DateCell ReadDateCell(std::string_view cell) {
@@ -139,7 +130,7 @@ DateCell ReadDateCell(std::string_view cell) {
   if (cell.size() > kLongestDate) {
     return {};
   }
-  if (FarmAnimal::CheckIfDateIsValid(std::string(cell))) {
+  if (IsHerdDate(cell)) {
     return {DateVerdict::kAsIs, std::string(cell), 0};
   }
   const std::optional<DayMonthYear> read = ReadNumbers(cell);
@@ -151,12 +142,11 @@ DateCell ReadDateCell(std::string_view cell) {
       date.day >= 1 && date.day <= kMonths) {
     return {DateVerdict::kMonthFirst, {}, date.month};
   }
-  if (date.fourDigitYear && (date.year < kFirstYear || date.year > kLastYear)) {
+  if (date.year < kCentury || date.year > kLastYear) {
     return {DateVerdict::kYearOutOfRange, {}, 0};
   }
-  std::string text = TwoDigits(date.day) + '/' + TwoDigits(date.month) + '/' +
-                     TwoDigits(date.fourDigitYear ? date.year - kFirstYear : date.year);
-  if (!FarmAnimal::CheckIfDateIsValid(text)) {
+  std::string text = HerdDateText(date.day, date.month, date.year);
+  if (!IsHerdDate(text)) {
     return {};
   }
   return {DateVerdict::kConverted, std::move(text), 0};

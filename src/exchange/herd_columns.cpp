@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "exchange/csv_text.h"
 #include "text/characters.h"
 
 namespace {

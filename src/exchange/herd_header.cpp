@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/csv_text.h"
 #include "exchange/herd_columns.h"
 #include "exchange/import_findings.h"
+#include "text/characters.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "exchange/csv_text.h"
 #include "text/characters.h"
 #include "text/number_text.h"
 

@@ -7,14 +7,11 @@
 #include <utility>
 
 #include "text/safe_text.h"
+#include "text/utf8.h"
 
 namespace {
 
 constexpr std::size_t kLongestShownValue = 40;
-
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
 
 }  // namespace
 
@@ -44,9 +41,5 @@ std::string ShownValue(std::string_view value) {
   if (value.size() <= kLongestShownValue) {
     return SafeText(value);
   }
-  std::size_t cut = kLongestShownValue;
-  while (cut > 0 && IsContinuationByte(value[cut])) {
-    --cut;  // never through a character
-  }
-  return SafeText(value.substr(0, cut)) + "...";
+  return SafeText(WholeCharactersWithin(value, kLongestShownValue)) + "...";
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/csv_text.h"
 #include "text/characters.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -6,28 +6,14 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-// The year "/yy" stands at positions 6 to 8 of a sell date "dd/mm/yy"; a longer sell date is
-// looked at in the same place and a shorter one belongs to no year.
-constexpr std::size_t kYearStart = 5;
-constexpr std::size_t kYearLength = 3;
-
-std::string_view YearPart(const std::string& sellDate) {
-  if (sellDate.size() < kYearStart + kYearLength) {
-    return {};
-  }
-  return std::string_view(sellDate).substr(kYearStart, kYearLength);
-}
-
-}  // namespace
+#include "records/herd_dates.h"
 
 bool MatchesKey(TotalKey kind, std::string_view key, const FarmAnimal& member) {
   switch (kind) {
     case TotalKey::kSupplierName: return member.getSupplierName() == key;
     case TotalKey::kSellDate: return member.getSellDate() == key;
     case TotalKey::kSaleYear: {
-      const std::string_view year = YearPart(member.getSellDate());
+      const std::string_view year = YearKeyOf(member.getSellDate());
       return !year.empty() && year == key;
     }
   }
@@ -35,8 +21,8 @@ bool MatchesKey(TotalKey kind, std::string_view key, const FarmAnimal& member) {
 }
 
 std::optional<std::string> SaleYearKey(const FarmAnimal& member) {
-  const std::string_view year = YearPart(member.getSellDate());
-  if (!FarmAnimal::IsSaleYearKey(year)) {
+  const std::string_view year = YearKeyOf(member.getSellDate());
+  if (!IsYearKey(year)) {
     return std::nullopt;
   }
   return std::string(year);

@@ -126,7 +126,8 @@ std::vector<GroupFigures> BySaleYear(MemberView members) {
   std::vector<GroupFigures> groups;
   groups.reserve(years.size() + 1);
   for (const std::string& year : years) {
-    groups.push_back({"20" + year.substr(1), SumMatching(members, TotalKey::kSaleYear, year)});
+    groups.push_back(
+        {std::to_string(YearOfKey(year)), SumMatching(members, TotalKey::kSaleYear, year)});
   }
   if (unknown.members > 0) {
     groups.push_back({std::string(kUnknownYear), unknown});

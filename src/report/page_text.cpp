@@ -12,12 +12,9 @@
 #include <system_error>
 
 #include "text/safe_text.h"
+#include "text/utf8.h"
 
 namespace {
-
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
-}
 
 void AppendEscaped(std::string& html, std::string_view safe) {
   for (const char c : safe) {
@@ -68,16 +65,12 @@ std::string HtmlText(std::string_view text) {
 
 std::string ShortHtmlText(std::string_view text, std::size_t longest) {
   const std::string safe = SafeText(text);
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < safe.size(); ++at) {
-    if (StartsCharacter(safe[at]) && ++characters > longest) {
-      std::string html;
-      AppendEscaped(html, std::string_view(safe).substr(0, at));
-      return html + "…";
-    }
-  }
+  const std::string_view shown = FirstCharacters(safe, longest);
   std::string html;
-  AppendEscaped(html, safe);
+  AppendEscaped(html, shown);
+  if (shown.size() < safe.size()) {
+    html += "…";
+  }
   return html;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "report/page_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -38,16 +39,11 @@ constexpr std::size_t kMostWideBars = 10;
 constexpr Layout kFewBars{56, 36, -40, 4.6, false};
 constexpr Layout kManyBars{22, 16, -90, 6.6, true};
 
-std::size_t Characters(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::count_if(
-      text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
-}
-
 // The height the labels take under the plot.
 double LabelRoom(const Layout& layout, std::span<const ChartBar> bars) {
   std::size_t longest = 0;
   for (const ChartBar& bar : bars) {
-    longest = std::max(longest, std::min(Characters(bar.label), kLongestLabel + 1));
+    longest = std::max(longest, std::min(CharacterCount(bar.label), kLongestLabel + 1));
   }
   return kLabelGap + (static_cast<double>(longest) * layout.labelRise);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/herd_dates.h"
 #include "records/herd_totals.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
@@ -119,24 +120,14 @@ std::string HeaderRow(std::span<const Column> columns) {
   return row + "</tr></thead>\n";
 }
 
-std::string DayText(const std::chrono::year_month_day& day) {
-  const auto twoDigits = [](unsigned value) {
-    return std::string(1, static_cast<char>('0' + (value / 10))) +
-           static_cast<char>('0' + (value % 10));
-  };
-  return twoDigits(static_cast<unsigned>(day.day())) + "/" +
-         twoDigits(static_cast<unsigned>(day.month())) + "/" +
-         WholeText(static_cast<int>(day.year()));
-}
-
 std::string PeriodText(const HerdSummary& summary) {
   if (summary.members == 0) {
     return "No animals bought";
   }
   std::string text = "No purchase date is a day of the calendar";
   if (summary.firstPurchase && summary.lastPurchase) {
-    text = "Animals bought from " + DayText(*summary.firstPurchase) + " to " +
-           DayText(*summary.lastPurchase);
+    text = "Animals bought from " + FullDateText(*summary.firstPurchase) + " to " +
+           FullDateText(*summary.lastPurchase);
     if (summary.purchasesNotInCalendar > 0) {
       text += " (and " + WholeText(summary.purchasesNotInCalendar) +
               (summary.purchasesNotInCalendar == 1 ? " date that names" : " dates that name") +

@@ -1,7 +1,11 @@
 #pragma once
 
-// Plain ASCII tests of single characters, the same in every locale: bytes outside ASCII (an
-// accented letter, a byte of a multi-byte character) are never digits, letters or blanks.
+#include <string>
+#include <string_view>
+
+// Plain ASCII tests of single characters, and ASCII lower case, the same in every locale: bytes
+// outside ASCII (an accented letter, a byte of a multi-byte character) are never digits, letters or
+// blanks.
 
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -14,4 +18,17 @@ constexpr bool IsLetter(char c) {
 // The blanks of the "C" locale: space, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool IsBlank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// ASCII letters in lower case, every other byte as it is.
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    c = LowerAscii(c);
+  }
+  return lower;
 }

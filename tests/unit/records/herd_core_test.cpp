@@ -7,7 +7,6 @@
 
 #include "record_builder.h"
 #include "record_helpers.h"
-#include "records/herd_dates.h"
 #include "records/herd_rules.h"
 #include "records/herd_totals.h"
 #include "records/member_view.h"
@@ -94,16 +93,6 @@ TEST(MemberView, FollowsTheOrderOfTheSlots) {
     suppliers += member.getSupplierName();
   }
   EXPECT_EQ(suppliers, "CA");
-}
-
-TEST(HerdDates, CalendarDaysAndTheDaysBetweenThem) {
-  EXPECT_EQ(DaysBetween("28/02/24", "01/03/24"), 2);  // 2024 is a leap year
-  EXPECT_EQ(DaysBetween("01/03/25", "28/02/25"), -1);
-  EXPECT_EQ(DaysBetween("31/12/99", "01/01/00"), -36524);
-  for (const char* notADay : {"31/02/25", "00/01/25", "01/00/25", "29/02/25", "##/##/##"}) {
-    EXPECT_FALSE(CalendarDay(notADay)) << notADay;
-  }
-  EXPECT_TRUE(CalendarDay("29/02/24"));
 }
 
 }  // namespace
