@@ -13,32 +13,8 @@ transcripts=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run_case PROGRAM CASE FOLDER: runs a transcript case in a fresh FOLDER and compares its console
-# output, its standard error and the files it leaves with the expected ones, byte for byte. The
-# recovery copies go to XDG_STATE_HOME, which the caller sets.
-run_case() {
-  local program=$1 case=$2 folder=$3
-  local expected=$transcripts/$case
-  mkdir -p "$folder"
-  (cd "$folder" && "$program" <"$expected.in" >"$scratch/out" 2>"$scratch/err") ||
-    fail "$case: $program exited with $?"
-  cmp "$expected.out" "$scratch/out" || fail "$case: the console output differs"
-  if [ -f "$expected.err" ]; then
-    cmp "$expected.err" "$scratch/err" || fail "$case: standard error differs"
-  else
-    [ ! -s "$scratch/err" ] || fail "$case: standard error: $(cat "$scratch/err")"
-  fi
-  if [ -d "$expected.files" ]; then
-    diff -r "$expected.files" "$folder" || fail "$case: the files left differ"
-  else
-    [ -z "$(ls -A "$folder")" ] || fail "$case: left $(ls -A "$folder")"
-  fi
-}
+# shellcheck source=install_checks.sh
+source "$(dirname "$0")/install_checks.sh"
 
 check_make_install() {
   local prefix=$scratch/prefix
@@ -49,7 +25,7 @@ check_make_install() {
     fail "cmake --install installed $installed"
   gzip -t "$prefix/share/man/man1/herd.1.gz"
   # The session quits without saving its sample records: their copy is in the state folder given.
-  XDG_STATE_HOME=$prefix/state run_case "$prefix/bin/herd" sample_fill_display_verify "$scratch/work"
+  XDG_STATE_HOME=$prefix/state run_case "$scratch/work" sample_fill_display_verify "$prefix/bin/herd"
   ls "$prefix"/state/herd/herd-*.txt >/dev/null || fail "no recovery copy in $prefix/state/herd"
   echo "make install: the program and its man page are in place, and the program runs"
 }
@@ -80,8 +56,8 @@ check_package() {
     fail "no man page in $root/usr/share/man/man1"
   local home=$root/home/farmer
   export XDG_STATE_HOME=$home/.local/state
-  run_case "$herd" file_save_sample_members "$home/saved"
-  run_case "$herd" sample_fill_display_verify "$home/unsaved"
+  run_case "$home/saved" file_save_sample_members "$herd"
+  run_case "$home/unsaved" sample_fill_display_verify "$herd"
   local copy
   copy=$(echo "$XDG_STATE_HOME"/herd/herd-*.txt)
   [ -f "$copy" ] || fail "no recovery copy in $XDG_STATE_HOME/herd"
