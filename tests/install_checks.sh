@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # scratch and transcripts are the sourcing test's
 # What the install tests share; sourced by them, with $scratch (a scratch folder) and $transcripts
 # (tests/transcripts) set.
 

@@ -13,7 +13,7 @@ transcripts=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# shellcheck source=install_checks.sh
+# shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/install_checks.sh"
 
 check_make_install() {

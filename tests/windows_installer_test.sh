@@ -20,7 +20,7 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME
 mkdir -p "$HOME"
 trap '"$wine_run" "$prefix" --stop || true; rm -rf "$scratch"' EXIT
 
-# shellcheck source=install_checks.sh
+# shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/install_checks.sh"
 
 wine() {
@@ -73,7 +73,7 @@ prepare_user() {
 check_install() {
   wine "$setup" /S
   local files
-  files=$(ls -A "$installed_unix" | LC_ALL=C sort | tr '\n' ' ')
+  files=$(find "$installed_unix" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
   [ "$files" = "LICENSE.txt README.md Uninstall.exe herd-manual.txt herd.exe " ] ||
     fail "$installed holds $files"
   wine reg query "$uninstall_key" /v QuietUninstallString | tr -d '\r' |
