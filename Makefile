@@ -8,8 +8,9 @@ SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*/*.cpp tests/support/*.h
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINDOWS_SOURCES := $(wildcard src/*/*_windows.cpp)
 
-.PHONY: all build run install deps test-deps windows-deps package-deps test test-release test-debug test-windows \
-	check check-deps windows windows-configure lint fuzz fuzz-build fuzz-smoke package bench golden clean
+.PHONY: all build run install deps test-deps windows-deps package-deps test test-release \
+	test-debug test-windows check check-deps windows windows-configure lint fuzz fuzz-build \
+	fuzz-smoke package bench golden clean
 
 all: build
 

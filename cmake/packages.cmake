@@ -88,7 +88,8 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS herd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-  herd_gzip_file(herd_man_page ${PROJECT_SOURCE_DIR}/man/herd.1 ${CMAKE_CURRENT_BINARY_DIR}/herd.1.gz)
+  herd_gzip_file(herd_man_page
+    ${PROJECT_SOURCE_DIR}/man/herd.1 ${CMAKE_CURRENT_BINARY_DIR}/herd.1.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/herd.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 

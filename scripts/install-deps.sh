@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh check    that, and what the unit and transcript tests need (make check)
 #   scripts/install-deps.sh windows  that, and what building herd.exe needs (make windows)
 #   scripts/install-deps.sh bench    what building the program and measuring it need (make bench)
-#   scripts/install-deps.sh package  that of windows, and what building the packages needs (make package)
+#   scripts/install-deps.sh package  that of windows, and what packaging needs (make package)
 #   scripts/install-deps.sh test     all that, and what the tests need, Wine too (make test, .ci/run)
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail

@@ -6,10 +6,12 @@
 #    installs it into a root of its own (an empty package database made there first), where the
 #    program runs transcript cases byte for byte; removing it takes away every file it installed
 #    and keeps the herd file and the recovery copy that its user made.
-#   install_test.sh BUILD_DIR TRANSCRIPTS
+#   install_test.sh BUILD_DIR TRANSCRIPTS PART...
+# PART is make-install or package, the checks to make.
 set -euo pipefail
 build=$1
 transcripts=$2
+shift 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -25,7 +27,8 @@ check_make_install() {
     fail "cmake --install installed $installed"
   gzip -t "$prefix/share/man/man1/herd.1.gz"
   # The session quits without saving its sample records: their copy is in the state folder given.
-  XDG_STATE_HOME=$prefix/state run_case "$scratch/work" sample_fill_display_verify "$prefix/bin/herd"
+  XDG_STATE_HOME=$prefix/state \
+    run_case "$scratch/work" sample_fill_display_verify "$prefix/bin/herd"
   ls "$prefix"/state/herd/herd-*.txt >/dev/null || fail "no recovery copy in $prefix/state/herd"
   echo "make install: the program and its man page are in place, and the program runs"
 }
@@ -74,6 +77,13 @@ check_package() {
   echo "removing the package takes its files and keeps the user's herd file and recovery copy"
 }
 
-check_make_install
-build_package
-check_package
+for part in "$@"; do
+  case $part in
+    make-install) check_make_install ;;
+    package)
+      build_package
+      check_package
+      ;;
+    *) fail "no such part of the install test: $part" ;;
+  esac
+done

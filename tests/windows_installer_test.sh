@@ -67,7 +67,9 @@ prepare_user() {
   recovery_unix=$(unix_path "$local_data\\herd")
   work_folder="$(windows_variable USERPROFILE)\\Documents\\Herd"
   work_folder_unix=$(unix_path "$work_folder")
-  shortcut_unix=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Herd register.lnk")
+  local start_menu
+  start_menu="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs"
+  shortcut_unix=$(unix_path "$start_menu\\Herd register.lnk")
 }
 
 check_install() {
