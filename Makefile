@@ -1,13 +1,16 @@
 # Drives CMake; everything is built under build/.
 FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer
 FUZZ_SECONDS ?= 600
+# Where make install puts the program and its man page.
+PREFIX ?= /usr/local
 SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*/*.cpp tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
 
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINDOWS_SOURCES := $(wildcard src/*/*_windows.cpp)
 
-.PHONY: all build run deps test-deps windows-deps test test-release test-debug test-windows \
-	check check-deps windows windows-configure lint fuzz fuzz-build fuzz-smoke package bench golden clean
+.PHONY: all build run install deps test-deps windows-deps package-deps test test-release \
+	test-debug test-windows check check-deps windows windows-configure lint fuzz fuzz-build \
+	fuzz-smoke package bench golden clean
 
 all: build
 
@@ -27,12 +30,21 @@ check-deps:
 windows-deps:
 	scripts/install-deps.sh windows
 
+# What building the packages needs (the cross compiler, dpkg-shlibdeps, makensis).
+package-deps:
+	scripts/install-deps.sh package
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default
 
 run: build
 	./build/default/herd
+
+# The program and its man page in PREFIX/bin and PREFIX/share/man/man1; make install
+# PREFIX=$HOME/.local needs no root.
+install: build
+	cmake --install build/default --prefix "$(PREFIX)" --strip
 
 windows-configure: windows-deps
 	cmake --preset windows
@@ -91,8 +103,9 @@ bench: build
 	cmake --build --preset default --target herd_bench stdin_copier
 	bench/run.sh
 
-# The Debian package in build/default and herd-VERSION-windows-x86_64.zip in build/windows.
-package: build windows
+# The Debian package in build/default; in build/windows, herd-VERSION-windows-x86_64.zip and
+# the installer herd-VERSION-windows-x86_64-setup.exe.
+package: package-deps build windows
 	cd build/default && cpack
 	cd build/windows && cpack
 

@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh check    that, and what the unit and transcript tests need (make check)
 #   scripts/install-deps.sh windows  that, and what building herd.exe needs (make windows)
 #   scripts/install-deps.sh bench    what building the program and measuring it need (make bench)
+#   scripts/install-deps.sh package  that of windows, and what packaging needs (make package)
 #   scripts/install-deps.sh test     all that, and what the tests need, Wine too (make test, .ci/run)
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
@@ -12,16 +13,19 @@ run_packages=(cmake ninja-build g++ libfccp-dev)
 windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
 check_packages=(googletest libgtest-dev libgmock-dev python3)
 bench_packages=(strace time)
-test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium poppler-utils)
+package_packages=(dpkg-dev nsis)
+test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium poppler-utils
+               lintian)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
   check) wanted=("${run_packages[@]}" "${check_packages[@]}") ;;
   windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
   bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
+  package) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${windows_packages[@]}" "${bench_packages[@]}"
-                "${check_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|check|windows|bench|test" >&2; exit 2 ;;
+                "${package_packages[@]}" "${check_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|check|windows|bench|package|test" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Windows build into a scratch folder, laid out as in its zip, and checks that
-# herd.exe, the README and the plain-text manual are there and that the installed (stripped)
-# herd.exe runs a session.
+# herd.exe, the README, the license and the plain-text manual are there and that the installed
+# (stripped) herd.exe runs a session.
 #   windows_install_test.sh BUILD_DIR STATE_FOLDERS EMULATOR...
 # STATE_FOLDERS is a pattern of the folders where Wine keeps the recovery copies, emptied before
 # and after the session.
@@ -17,6 +17,7 @@ empty_state
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
 test -f "$folder/herd.exe"
 test -f "$folder/README.md"
+test -f "$folder/LICENSE.txt"
 grep -q '^NAME$' "$folder/herd-manual.txt"
 if grep -q $'[\b\e]' "$folder/herd-manual.txt"; then
   echo "the manual holds terminal escapes or overstrikes" >&2
@@ -24,4 +25,4 @@ if grep -q $'[\b\e]' "$folder/herd-manual.txt"; then
 fi
 output=$(cd "$folder" && printf '20\n1\n8\n14\n' | "$@" ./herd.exe)
 grep -q '^Count has been verified and is correct$' <<<"$output"
-echo "installed herd.exe, README and manual are in place"
+echo "installed herd.exe, README, license and manual are in place"
