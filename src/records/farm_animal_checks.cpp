@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/farm_animal.h"
+#include "records/herd_rules.h"
 #include "text/characters.h"
 
 namespace {
@@ -12,7 +13,6 @@ bool IsOneOf(char c, std::string_view allowed) {
   return allowed.find(c) != std::string_view::npos;
 }
 
-constexpr std::size_t kAnimalIdLength = 12;
 constexpr std::size_t kDateLength = 8;
 constexpr std::size_t kYearLength = 3;
 
