@@ -13,10 +13,10 @@
 #include "exchange/herd_values.h"
 #include "exchange/word_cells.h"
 #include "records/herd_dates.h"
+#include "records/herd_rules.h"
 
 namespace {
 
-constexpr std::size_t kAnimalIdLength = 12;
 // Longer than any number with its unit and separators: a longer cell is refused before it is
 // read, so that no huge cell is ever copied.
 constexpr std::size_t kLongestNumberCell = 64;

@@ -11,12 +11,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "records/herd_rules.h"
 #include "text/characters.h"
 #include "text/number_text.h"
 
 namespace {
-
-constexpr std::size_t kAnimalIdDigits = 12;
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, IsDigit);
@@ -256,8 +255,8 @@ std::optional<std::string> WithoutThousandsSeparators(std::string_view number, b
 }
 
 std::optional<std::string> RestoreDroppedZeros(std::string_view id) {
-  if (!AllDigits(id) || id.size() >= kAnimalIdDigits) {
+  if (!AllDigits(id) || id.size() >= kAnimalIdLength) {
     return std::nullopt;
   }
-  return std::string(kAnimalIdDigits - id.size(), '0').append(id);
+  return std::string(kAnimalIdLength - id.size(), '0').append(id);
 }

@@ -35,21 +35,18 @@ bool FarmAnimal::operator==(const FarmAnimal& RHS) const {
 
 namespace {
 
+// No animal and nothing bought, and unsold as an animal entered without sale details is.
 FarmAnimal MakeEmptySlot() {
   FarmAnimal record;
   const std::string unfilled(kUnfilled);
   record.setAnimalid(false, std::string(kEmptySlotId));
   record.setCost(false, 0);
-  record.setGrossSaleprice(false, 0.0F);
   record.setSupplierName(false, unfilled);
   record.setBoughtDate(false, unfilled);
-  record.setSellDate(false, unfilled);  // also clears the sold flag
   record.setInWeight(false, 0);
-  record.setOutWeight(false, 0);
   record.setSex(false, unfilled);
-  record.setRetailPricePerkg(false, 0.0F);
-  record.setAvCostProcess(false, 0);
   record.setBreed(false, unfilled);
+  MakeUnsold(record);
   return record;
 }
 

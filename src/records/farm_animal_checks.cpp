@@ -1,17 +1,11 @@
 #include <algorithm>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "records/farm_animal.h"
 #include "records/herd_dates.h"
+#include "records/herd_rules.h"
 #include "text/characters.h"
-
-namespace {
-
-constexpr std::size_t kAnimalIdLength = 12;
-
-}  // namespace
 
 bool FarmAnimal::CheckIfAnimalIdIsValid(const std::string& AnimalId) {
   return AnimalId.size() == kAnimalIdLength && std::ranges::all_of(AnimalId, IsDigit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,9 @@
 
 // The most animals a herd may hold: the register's largest size, and so a herd data file's.
 inline constexpr int kHerdCapacity = 1000;
+
+// An animal ID is exactly this many digits, leading zeros included.
+inline constexpr std::size_t kAnimalIdLength = 12;
 
 // The ID of a slot that holds no animal.
 inline constexpr std::string_view kEmptySlotId = "0";

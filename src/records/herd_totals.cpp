@@ -61,3 +61,32 @@ float TotalRevenues(MemberView members, TotalKey kind, std::string_view key) {
 float TotalProfit(MemberView members, TotalKey kind, std::string_view key) {
   return Profit(SumMatching(members, kind, key));
 }
+
+TotalResult<std::int64_t> CostsResult(TotalKey kind, const HerdSums& sums) {
+  const bool none = kind == TotalKey::kSupplierName ? sums.costs <= 0 : sums.costs == 0;
+  if (none) {
+    return {TotalVerdict::kNone, 0};
+  }
+  return {TotalVerdict::kAmount, sums.costs};
+}
+
+TotalResult<float> RevenuesResult(const HerdSums& sums) {
+  if (sums.revenues == 0.0F) {
+    return {TotalVerdict::kNone, 0.0F};
+  }
+  return {TotalVerdict::kAmount, sums.revenues};
+}
+
+TotalResult<float> ProfitResult(const HerdSums& sums) {
+  if (sums.revenues == 0.0F) {
+    return {TotalVerdict::kNone, 0.0F};
+  }
+  const float profit = Profit(sums);
+  if (profit < 0.0F) {
+    return {TotalVerdict::kLoss, -profit};
+  }
+  if (profit > 0.0F) {
+    return {TotalVerdict::kAmount, profit};
+  }
+  return {TotalVerdict::kEven, 0.0F};
+}

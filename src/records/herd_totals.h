@@ -47,3 +47,29 @@ float Profit(const HerdSums& sums);
 std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key);
 float TotalRevenues(MemberView members, TotalKey kind, std::string_view key);
 float TotalProfit(MemberView members, TotalKey kind, std::string_view key);
+
+// How a total is to be reported, whatever shows it.
+enum class TotalVerdict {
+  kAmount,  // the amount: the costs, the revenues or the profit
+  kNone,    // no costs, or (revenues and profits) nothing sold
+  kLoss,    // profits only: a loss, its amount what was lost (above 0)
+  kEven,    // profits only: revenues and costs are equal, and nothing at all is reported
+};
+
+// A total's verdict and the amount reported with it.
+template <typename Amount>
+struct TotalResult {
+  TotalVerdict verdict = TotalVerdict::kNone;
+  Amount amount{};
+};
+
+// Costs of 0 are none. By supplier name, a total below 0 is none too: only negative processing
+// costs give one. By sell date and sale year, a negative total is reported as it is.
+TotalResult<std::int64_t> CostsResult(TotalKey kind, const HerdSums& sums);
+
+// Revenues of exactly 0 (-0 included) mean nothing was sold; any other total is reported.
+TotalResult<float> RevenuesResult(const HerdSums& sums);
+
+// Revenues of exactly 0 mean nothing was sold, whatever it cost; otherwise the profit decides
+// (compared after its rounding to single precision): a loss, a profit, or nothing when even.
+TotalResult<float> ProfitResult(const HerdSums& sums);

@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy holds at most a full register; anything far larger is not one of ours.
-constexpr std::size_t kLargestCopy = std::size_t{64} << 20U;
-
 std::string TimeText(std::optional<std::time_t> moment) {
   if (!moment) {
     return "at an unknown time";
@@ -39,7 +36,7 @@ std::string TimeText(std::optional<std::time_t> moment) {
   return {text.data(), length};
 }
 
-std::string MembersText(std::optional<long> members) {
+std::string MembersText(std::optional<int> members) {
   if (!members) {
     return "unreadable";
   }
@@ -122,7 +119,7 @@ int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::pa
   if (!files || RefuseSameFile(files->copy, herdFile, err)) {
     return kCommandFailed;
   }
-  const std::optional<std::string> text = ReadWholeFile(files->copy, kLargestCopy, err);
+  const std::optional<std::string> text = ReadWholeFile(files->copy, kLargestHerdFile, err);
   if (!text) {
     return kCommandFailed;
   }

@@ -5,11 +5,12 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "storage/file_access.h"
+#include "storage/herd_file_text.h"
 #include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
@@ -69,14 +70,11 @@ std::optional<std::time_t> StartOfSession(std::string_view stem) {
   return system_clock::to_time_t(start);
 }
 
-// The record count on the first line of a copy.
-std::optional<long> RecordCount(const fs::path& copy) {
-  std::ifstream in(copy, std::ios::in | std::ios::binary);
-  long count = 0;
-  if (!(in >> count) || count < 0) {
-    return std::nullopt;
-  }
-  return count;
+// The record count on the first line of a copy; its records are not read.
+std::optional<int> RecordCount(const fs::path& copy) {
+  FileReading file(copy, kLargestHerdFile);
+  const std::optional<int> count = ReadHerdFileCount(file.Stream());
+  return file.Problem() == ReadProblem::kNone ? count : std::nullopt;
 }
 
 fs::path WithExtension(fs::path path, std::string_view extension) {

@@ -34,7 +34,7 @@ struct RecoveryCopy {
   SessionFiles files;
   std::optional<std::time_t> lastChanged;
   // The record count on its first line; none when that cannot be read.
-  std::optional<long> members;
+  std::optional<int> members;
   bool running = false;
 };
 

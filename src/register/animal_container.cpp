@@ -1,15 +1,12 @@
 #include "register/animal_container.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
-#include <numeric>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/console.h"
 #include "records/herd_rules.h"
@@ -108,106 +105,38 @@ bool EnterOrClearSale(FarmAnimal& record, std::string_view question, std::string
 
 }  // namespace
 
-AnimalContainer::AnimalContainer(int theSize)
-    : Size(std::max(theSize, 0)),
-      records_(static_cast<std::size_t>(Size)),
-      slotRecord_(static_cast<std::size_t>(Size)),
-      emptySlots_(Size) {
-  for (FarmAnimal& record : records_) {
-    ResetToEmptySlot(record);
-  }
-  std::iota(slotRecord_.begin(), slotRecord_.end(), std::size_t{0});
-}
+AnimalContainer::AnimalContainer(int theSize) : slots_(theSize) {}
 
 AnimalContainer& AnimalContainer::operator=(const AnimalContainer& RHS) {
-  if (this == &RHS) {
-    return *this;
-  }
-  for (int slot = 0; slot < Size; ++slot) {
-    if (RHS.IsSlot(slot)) {
-      StoreSlot(slot, RHS.Slot(slot));
-    } else {
-      EmptySlot(slot);
-    }
+  if (this != &RHS) {
+    slots_.TakeSlotsOf(RHS.slots_);
   }
   return *this;
 }
 
-const FarmAnimal& AnimalContainer::SlotAt(int index) const {
-  return records_[slotRecord_.at(static_cast<std::size_t>(index))];
-}
-
-MemberView AnimalContainer::Members(const Counter& CountFilled) const {
-  const auto members = static_cast<std::size_t>(std::clamp(CountFilled.GetCounter(), 0, Size));
-  return {records_, std::span(slotRecord_).first(members)};
-}
-
-void AnimalContainer::Tally(const std::string& id, int change) {
-  if (id == kEmptySlotId) {
-    emptySlots_ += change;
-  } else if (change > 0) {
-    idTally_.Add(id);
-  } else {
-    idTally_.Remove(id);
-  }
-}
-
-void AnimalContainer::StoreSlot(int index, const FarmAnimal& record) {
-  FarmAnimal& slot = SlotKeepingId(index);
-  Tally(slot.getAnimalid(), -1);
-  slot = record;
-  Tally(slot.getAnimalid(), +1);
-}
-
-void AnimalContainer::EmptySlot(int index) {
-  FarmAnimal& slot = SlotKeepingId(index);
-  Tally(slot.getAnimalid(), -1);
-  ResetToEmptySlot(slot);
-  ++emptySlots_;
-}
-
-void AnimalContainer::SetSlotId(int index, std::string id) {
-  FarmAnimal& slot = SlotKeepingId(index);
-  Tally(slot.getAnimalid(), -1);
-  slot.setAnimalid(false, std::move(id));
-  Tally(slot.getAnimalid(), +1);
-}
-
-void AnimalContainer::RemoveShiftingDown(int index, int last) {
-  Tally(Slot(index).getAnimalid(), -1);
-  const auto first = slotRecord_.begin() + index;
-  std::rotate(first, first + 1, slotRecord_.begin() + last + 1);
-  ResetToEmptySlot(SlotKeepingId(last));
-  ++emptySlots_;
-}
-
 void AnimalContainer::Fillcontainer(Counter& CountFilled) {
   std::ostream& out = TheConsole().Out();
-  if (CountMembers() > 0) {
+  if (slots_.Filled() > 0) {
     out << "The container already holds members, sample data can only be added to an empty "
            "container\n";
     return;
   }
-  if (Size < kSampleRecords) {
+  if (slots_.Size() < kSampleRecords) {
     out << "The container is too small for the sample data\n";
     return;
   }
   CountFilled.SetCounter(0);
   for (int slot = 0; slot < kSampleRecords; ++slot) {
-    FarmAnimal sample = Slot(slot);
+    FarmAnimal sample = slots_[slot];
     FillSampleRecord(sample, slot);
-    StoreSlot(slot, sample);
+    slots_.Store(slot, sample);
     ++CountFilled;
   }
 }
 
-int AnimalContainer::CountMembers() const {
-  return Size - emptySlots_;
-}
-
 int AnimalContainer::VerifyCount(Counter& CountFilled) {
   std::ostream& out = TheConsole().Out();
-  const int CheckCount = CountMembers();
+  const int CheckCount = slots_.Filled();
   if (CountFilled.GetCounter() != CheckCount) {
     out << "There has been an error in the number of animals recorded in the database which is "
            "now being corrected\n";
@@ -222,12 +151,12 @@ int AnimalContainer::VerifyCount(Counter& CountFilled) {
 bool AnimalContainer::IfMaxReached(Counter& CountFilled) const {
   std::ostream& out = TheConsole().Out();
   const int count = CountFilled.GetCounter();
-  if (count >= Size - 1) {
+  if (count >= slots_.Size() - 1) {
     out << "You have reached the maximum number of members allowed in the Database\n"
         << "Delete enough members to make more space or ask your administrator for assistance\n";
     return true;
   }
-  if (count >= Size - kNearLimitBand) {
+  if (count >= slots_.Size() - kNearLimitBand) {
     out << "You have almost reached the maximum number of animal detail entries allowed\n";
   }
   return false;
@@ -235,21 +164,21 @@ bool AnimalContainer::IfMaxReached(Counter& CountFilled) const {
 
 void AnimalContainer::InsertNewMember(FarmAnimal* Temps, Counter& CountFilled) {
   const int slot = CountFilled.GetCounter();
-  if (!IsSlot(slot)) {
+  if (!slots_.IsSlot(slot)) {
     return;  // callers check capacity first; this guard only keeps the slots safe
   }
-  StoreSlot(slot, *Temps);
+  slots_.Store(slot, *Temps);
   ++CountFilled;
   TheConsole().Out() << "Your new member has now been added to the database\n";
 }
 
 void AnimalContainer::DisplayMember(int offset) {
   std::ostream& out = TheConsole().Out();
-  if (!IsSlot(offset)) {
+  if (!slots_.IsSlot(offset)) {
     out << "There is no slot with that index number\n";
     return;
   }
-  WriteTableRow(out, Slot(offset));
+  WriteTableRow(out, slots_[offset]);
 }
 
 int AnimalContainer::DisplayContainerMembers(Counter& CountFilled) {
@@ -283,7 +212,7 @@ int AnimalContainer::search(FarmAnimal* Temps, Counter& CountFilled) {
     console.Out() << "Animal ID not a member\n\n";
     return 0;
   }
-  *Temps = Slot(*found);
+  *Temps = slots_[*found];
   console.Out() << "this animal is a member of the database and here are it's details:\n\n";
   WriteTableHeader(console.Out(), InWeightHeading::kOneSpace);
   WriteTableRow(console.Out(), *Temps);
@@ -294,21 +223,6 @@ int AnimalContainer::search(FarmAnimal* Temps, bool* ifpresent, Counter& CountFi
   const std::optional<int> found = FindMember(Temps->getAnimalid(), CountFilled);
   *ifpresent = found.has_value();
   return found.value_or(0);
-}
-
-std::optional<int> AnimalContainer::FindMember(const std::string& id,
-                                               const Counter& CountFilled) const {
-  if (id == kEmptySlotId ? emptySlots_ == 0 : !idTally_.Holds(id)) {
-    return std::nullopt;
-  }
-  // Bounded by the size as well, so a count that is out of step can never reach past the slots.
-  const int members = std::min(CountFilled.GetCounter(), Size);
-  for (int slot = 0; slot < members; ++slot) {
-    if (Slot(slot).getAnimalid() == id) {
-      return slot;
-    }
-  }
-  return std::nullopt;
 }
 
 // Menu option 5: the whole record is typed first; only then are the ID and the room checked.
@@ -356,7 +270,7 @@ int AnimalContainer::DeleteMember(FarmAnimal* tempc, Counter& CountFilled) {
     console.Out() << "The member you entered is not a member of the database\n";
     return 0;
   }
-  RemoveShiftingDown(Membernumber, CountFilled.GetCounter() - 1);
+  slots_.RemoveShiftingDown(Membernumber, CountFilled.GetCounter() - 1);
   --CountFilled;
   console.Out() << "The animal member with id number\t" << tempc->getAnimalid() << "\t"
                 << "has now been deleted from the container\n";
@@ -417,10 +331,10 @@ void AnimalContainer::AmendMember(int MemberNumber, const Counter& CountFilled) 
   Console& console = TheConsole();
   console.Out() << "Please update all of this animals details\n\n";
   console.DropOneChar();  // the line end after the confirmation
-  SetSlotId(MemberNumber, EnterUnusedId(Slot(MemberNumber).getAnimalid(), CountFilled));
-  FarmAnimal member = Slot(MemberNumber);
+  slots_.SetId(MemberNumber, EnterUnusedId(slots_[MemberNumber].getAnimalid(), CountFilled));
+  FarmAnimal member = slots_[MemberNumber];
   const AfterEachValue store = [this, MemberNumber](const FarmAnimal& typed) {
-    StoreSlot(MemberNumber, typed);
+    slots_.Store(MemberNumber, typed);
   };
   EnterValues(kDetailsAfterId, member, store);
   if (EnterOrClearSale(

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "records/farm_animal.h"
-#include "records/herd_rules.h"
+#include "records/herd_slots.h"
 #include "records/member_view.h"
 #include "register/counter.h"
 
-// The herd register: a fixed number of record slots chosen at start-up. Members fill slots
-// 0 to Count-1; a slot whose ID is "0" holds no animal. The count itself lives in a Counter.
+// The herd register's dialogues over its slots (HerdSlots): a fixed number of record slots chosen
+// at start-up. Members fill slots 0 to Count-1; a slot whose ID is "0" holds no animal. The count
+// itself lives in a Counter.
 class AnimalContainer {
  public:
   explicit AnimalContainer(int theSize);
@@ -43,53 +43,29 @@ class AnimalContainer {
   int DeleteMember(FarmAnimal* tempc, Counter& CountFilled);
   int Amend(FarmAnimal* tempc, Counter& CountFilled);
 
-  [[nodiscard]] int GetSize() const { return Size; }
+  [[nodiscard]] int GetSize() const { return slots_.Size(); }
   // Read access to a slot, for callers that check the register; index must be in 0..Size-1.
-  [[nodiscard]] const FarmAnimal& SlotAt(int index) const;
+  [[nodiscard]] const FarmAnimal& SlotAt(int index) const { return slots_.At(index); }
   // Slots 0 to Count-1 (within the slots): the members that are saved, printed and totalled.
-  [[nodiscard]] MemberView Members(const Counter& CountFilled) const;
+  [[nodiscard]] MemberView Members(const Counter& CountFilled) const {
+    return slots_.Members(CountFilled.GetCounter());
+  }
   // Goes up with every change to a slot, so that a reader can tell whether the slots changed
   // since it last looked without looking at them. (The count lives in the Counter.)
-  [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+  [[nodiscard]] std::uint64_t Revision() const { return slots_.Revision(); }
 
  protected:
-  [[nodiscard]] bool IsSlot(int index) const { return index >= 0 && index < Size; }
-  [[nodiscard]] int CountMembers() const;
-  // The slot at `index`, which must be in 0..Size-1.
-  [[nodiscard]] const FarmAnimal& Slot(int index) const {
-    return records_[slotRecord_[static_cast<std::size_t>(index)]];
-  }
-  // Every change to a slot goes through these, so that the ID tally stays right.
-  void StoreSlot(int index, const FarmAnimal& record);
-  void EmptySlot(int index);
-
-  // The first of slots 0 to Count-1 whose ID is `id`.
-  [[nodiscard]] std::optional<int> FindMember(const std::string& id,
-                                              const Counter& CountFilled) const;
-
-  int Size;
+  // The slots themselves, for a change that is no dialogue (a load replaces them all).
+  HerdSlots& Slots() { return slots_; }
 
  private:
-  // For changes that leave the slot's ID as it is. Every change to a slot comes through here.
-  FarmAnimal& SlotKeepingId(int index) {
-    ++revision_;
-    return records_[slotRecord_[static_cast<std::size_t>(index)]];
+  // The first of slots 0 to Count-1 whose ID is `id`.
+  [[nodiscard]] std::optional<int> FindMember(const std::string& id,
+                                              const Counter& CountFilled) const {
+    return slots_.Find(id, CountFilled.GetCounter());
   }
-  void SetSlotId(int index, std::string id);
-  // Removes the record at `index`; the records up to `last` move down one slot each and slot
-  // `last` becomes empty.
-  void RemoveShiftingDown(int index, int last);
-  void Tally(const std::string& id, int change);
 
-  // The records stay where they are; slot i holds records_[slotRecord_[i]]. So a delete moves
-  // only record numbers down, never the records themselves.
-  std::vector<FarmAnimal> records_;
-  std::vector<std::size_t> slotRecord_;
-  // How many of all the slots hold each ID, the empty ones apart, kept up to date by every change
-  // to a slot, so that counting the members and ruling out an unknown ID need no scan.
-  AnimalIdTally idTally_;
-  int emptySlots_ = 0;
-  std::uint64_t revision_ = 0;
+  HerdSlots slots_;
 
   // The steps of Amend: finding and showing the member, then taking its details again.
   std::optional<int> AskForMemberToAmend(FarmAnimal* tempc, Counter& CountFilled);

@@ -77,15 +77,8 @@ void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
 }  // namespace
 
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
-  const int count = static_cast<int>(records.size());
-  for (int slot = 0; slot < Size; ++slot) {
-    if (slot < count) {
-      StoreSlot(slot, records[static_cast<std::size_t>(slot)]);
-    } else {
-      EmptySlot(slot);
-    }
-  }
-  CountFilled.SetCounter(count);
+  Slots().Replace(records);
+  CountFilled.SetCounter(static_cast<int>(records.size()));
 }
 
 // The file is only replaced once the whole new content has been written, so an empty register or
@@ -121,7 +114,7 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   // A file that is there but cannot be read through (a device error) is one that cannot be
   // opened for reading; one too large to be a herd data file is not read at all.
   FileReading file(*name, kLargestHerdFile);
-  HerdFileContent content = ReadHerdFile(file.Stream(), Size);
+  HerdFileContent content = ReadHerdFile(file.Stream(), GetSize());
   if (file.Problem() == ReadProblem::kTooLarge) {
     content = {HerdFileVerdict::kNotValid, {}};
   } else if (file.Problem() != ReadProblem::kNone) {

@@ -38,48 +38,28 @@ struct TotalDialogue {
   bool resultWhenEmpty = false;  // an empty register still reports its (zero) result
 };
 
-void PrintCostTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
-  if (sums.costs == 0) {
-    out << dialogue.nothing;
-  } else {
-    out << dialogue.result << sums.costs << "\n";
+// Prints the text that the verdict names, followed by its amount where it has one.
+template <typename Amount>
+void PrintResult(std::ostream& out, const TotalDialogue& dialogue,
+                 const TotalResult<Amount>& result) {
+  switch (result.verdict) {
+    case TotalVerdict::kAmount: out << dialogue.result << result.amount << "\n"; break;
+    case TotalVerdict::kNone: out << dialogue.nothing; break;
+    case TotalVerdict::kLoss: out << dialogue.loss << result.amount << "\teuros\n"; break;
+    case TotalVerdict::kEven: break;
   }
 }
 
-// A negative cost total by supplier comes only from negative processing costs; it is reported
-// as no costs.
-void PrintPositiveCostTotal(std::ostream& out, const TotalDialogue& dialogue,
-                            const HerdSums& sums) {
-  if (sums.costs <= 0) {
-    out << dialogue.nothing;
-  } else {
-    out << dialogue.result << sums.costs << "\n";
-  }
+void PrintCosts(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
+  PrintResult(out, dialogue, CostsResult(dialogue.key.kind, sums));
 }
 
-void PrintRevenueTotal(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
-  if (sums.revenues == 0.0F) {
-    out << dialogue.nothing;
-  } else {
-    out << dialogue.result << sums.revenues << "\n";
-  }
+void PrintRevenues(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
+  PrintResult(out, dialogue, RevenuesResult(sums));
 }
 
-// Revenues of exactly 0 mean nothing was sold, whatever it cost; equal costs and revenues leave
-// nothing to report.
-void PrintProfitOrLoss(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
-  if (sums.revenues == 0.0F) {
-    out << dialogue.nothing;
-    return;
-  }
-  const float profit = Profit(sums);
-  if (profit < 0.0F) {
-    const float TotalLosses = -profit;
-    out << dialogue.loss << TotalLosses << "\teuros\n";
-  } else if (profit > 0.0F) {
-    const float TotalProfits = profit;
-    out << dialogue.result << TotalProfits << "\n";
-  }
+void PrintProfit(std::ostream& out, const TotalDialogue& dialogue, const HerdSums& sums) {
+  PrintResult(out, dialogue, ProfitResult(sums));
 }
 
 // Texts that several totals share.
@@ -136,7 +116,7 @@ constexpr TotalDialogue kCostBySupplierName{
         "The supplier you entered either has no costs associated with him/her\n"
         "or the name is not a member of the database\n",
     .key = kBySupplierName,
-    .printResult = PrintPositiveCostTotal,
+    .printResult = PrintCosts,
 };
 
 constexpr TotalDialogue kCostByDateSold{
@@ -158,7 +138,7 @@ constexpr TotalDialogue kCostByDateSold{
         "there were no animals sold on that date\n"
         "return to menu\n",
     .key = kBySellDate,
-    .printResult = PrintCostTotal,
+    .printResult = PrintCosts,
 };
 
 constexpr TotalDialogue kCostsInYear{
@@ -181,7 +161,7 @@ constexpr TotalDialogue kCostsInYear{
         "there were no animals sold on that date\n"
         "return to menu\n",
     .key = kByYear,
-    .printResult = PrintCostTotal,
+    .printResult = PrintCosts,
 };
 
 constexpr TotalDialogue kRevenueBySupplierName{
@@ -204,7 +184,7 @@ constexpr TotalDialogue kRevenueBySupplierName{
         "or that supplier is not a member of the database\n"
         "Please return to the menu\n",
     .key = kBySupplierName,
-    .printResult = PrintRevenueTotal,
+    .printResult = PrintRevenues,
 };
 
 constexpr TotalDialogue kRevenueByDateSold{
@@ -227,7 +207,7 @@ constexpr TotalDialogue kRevenueByDateSold{
         "or no animals have been sold on that date\n"
         "Please return to the menu\n",
     .key = kBySellDate,
-    .printResult = PrintRevenueTotal,
+    .printResult = PrintRevenues,
     .resultWhenEmpty = true,
 };
 
@@ -250,7 +230,7 @@ constexpr TotalDialogue kRevenueInYear{
         "\n"
         "return to menu\n",
     .key = kByYear,
-    .printResult = PrintRevenueTotal,
+    .printResult = PrintRevenues,
 };
 
 constexpr TotalDialogue kProfitBySupplierName{
@@ -265,7 +245,7 @@ constexpr TotalDialogue kProfitBySupplierName{
     .nothing = kSupplierNoSales,
     .loss = kSupplierLoss,
     .key = kBySupplierName,
-    .printResult = PrintProfitOrLoss,
+    .printResult = PrintProfit,
 };
 
 // Speaks of a supplier throughout, like the total by supplier name; only the key differs.
@@ -281,7 +261,7 @@ constexpr TotalDialogue kProfitByDateSold{
     .nothing = kSupplierNoSales,
     .loss = kSupplierLoss,
     .key = kBySellDate,
-    .printResult = PrintProfitOrLoss,
+    .printResult = PrintProfit,
 };
 
 constexpr TotalDialogue kProfitInYear{
@@ -304,7 +284,7 @@ constexpr TotalDialogue kProfitInYear{
         "You have lost money on bovines which were sold in the year you provided.\n"
         "You have lost a total of\n",
     .key = kByYear,
-    .printResult = PrintProfitOrLoss,
+    .printResult = PrintProfit,
 };
 
 // Drops the line end left by the answer, then asks until the key passes its check.

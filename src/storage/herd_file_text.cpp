@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -204,4 +205,13 @@ HerdFileContent ReadHerdFile(std::istream& in, int slots) {
     return Verdict(HerdFileVerdict::kNotValid);
   }
   return HerdFileContent{HerdFileVerdict::kRecords, std::move(records)};
+}
+
+std::optional<int> ReadHerdFileCount(std::istream& in) {
+  int count = 0;
+  ExtractInt(in, count);
+  if (in.fail() || count < 0) {
+    return std::nullopt;
+  }
+  return count;
 }

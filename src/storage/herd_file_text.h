@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,15 @@ struct HerdFileContent {
   bool noCount = false;
 };
 
-// The largest herd data file that is read: many times what 1000 records of any sensible size
-// take. A larger file is not a herd data file and is refused without being read.
+// The largest herd data file that is read, a recovery copy included: many times what 1000 records
+// of any sensible size take. A larger file is not a herd data file and is refused without being
+// read.
 inline constexpr std::size_t kLargestHerdFile = std::size_t{64} << 20U;
 
 // Reads a whole herd data file for a register of `slots` slots. Records are returned only when
 // every one of them is complete, so that a caller never has to undo half a load.
 HerdFileContent ReadHerdFile(std::istream& in, int slots);
+
+// The record count on the first line of a herd data file, read as ReadHerdFile reads it, and
+// nothing after it; none when the file does not begin with a count of 0 or more.
+std::optional<int> ReadHerdFileCount(std::istream& in);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,25 @@ TEST(RecoveryCopies, AreFoundByTheirNamesNewestSessionFirst) {
   EXPECT_FALSE(copies[1].running);
   EXPECT_FALSE(copies[2].running);
   EXPECT_TRUE(FindCopies(here / "missing").empty());
+}
+
+// The count is read as a load reads a herd data file's first line: a count the load would
+// refuse is unreadable.
+TEST(RecoveryCopies, CountIsTheFirstLineAsAHerdDataFileIsRead) {
+  const ScratchFolder folder;
+  const fs::path here = fs::current_path();
+  struct Case {
+    const char* content;
+    std::optional<int> members;
+  };
+  for (const Case& c : {Case{" \r\n 7\r\nrest", 7}, Case{"0\n", 0}, Case{"-1\n", std::nullopt},
+                        Case{"", std::nullopt}, Case{"3000000000\n", std::nullopt}}) {
+    const SessionFiles files = NewSessionFiles(here, 1700000000, 1, 0);
+    WriteFile(files.copy, c.content);
+    const std::vector<RecoveryCopy> copies = FindCopies(here);
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies[0].members, c.members) << c.content;
+  }
 }
 
 TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {

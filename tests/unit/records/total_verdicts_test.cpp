@@ -1,0 +1,82 @@
+// How each total is reported: which text applies and the amount shown with it, from the sums.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "records/herd_totals.h"
+
+namespace {
+
+HerdSums Sums(std::int64_t costs, float revenues) {
+  return HerdSums{costs, revenues, 1};
+}
+
+TEST(TotalVerdicts, CostsAreNoneAtZeroAndBySupplierBelowZeroToo) {
+  struct Case {
+    TotalKey kind;
+    std::int64_t costs;
+    TotalVerdict verdict;
+    std::int64_t amount;
+  };
+  for (const Case& c : {
+           Case{TotalKey::kSupplierName, 0, TotalVerdict::kNone, 0},
+           Case{TotalKey::kSupplierName, -50, TotalVerdict::kNone, 0},
+           Case{TotalKey::kSupplierName, 1, TotalVerdict::kAmount, 1},
+           Case{TotalKey::kSellDate, 0, TotalVerdict::kNone, 0},
+           Case{TotalKey::kSellDate, -50, TotalVerdict::kAmount, -50},
+           Case{TotalKey::kSaleYear, -1, TotalVerdict::kAmount, -1},
+           Case{TotalKey::kSaleYear, 5'000'000'000, TotalVerdict::kAmount, 5'000'000'000},
+       }) {
+    const TotalResult<std::int64_t> result = CostsResult(c.kind, Sums(c.costs, 0.0F));
+    EXPECT_EQ(result.verdict, c.verdict) << c.costs;
+    EXPECT_EQ(result.amount, c.amount) << c.costs;
+  }
+}
+
+TEST(TotalVerdicts, RevenuesAreNoneOnlyAtExactlyZero) {
+  struct Case {
+    float revenues;
+    TotalVerdict verdict;
+    float amount;
+  };
+  for (const Case& c : {
+           Case{0.0F, TotalVerdict::kNone, 0.0F},
+           Case{-0.0F, TotalVerdict::kNone, 0.0F},
+           Case{-3.5F, TotalVerdict::kAmount, -3.5F},
+           Case{6.1F, TotalVerdict::kAmount, 6.1F},
+       }) {
+    const TotalResult<float> result = RevenuesResult(Sums(100, c.revenues));
+    EXPECT_EQ(result.verdict, c.verdict) << c.revenues;
+    EXPECT_EQ(result.amount, c.amount) << c.revenues;
+  }
+}
+
+// Nothing sold outweighs any cost; then the profit, rounded to single precision, decides.
+TEST(TotalVerdicts, ProfitIsNoSalesALossAProfitOrNothingWhenEven) {
+  struct Case {
+    std::int64_t costs;
+    float revenues;
+    TotalVerdict verdict;
+    float amount;
+  };
+  for (const Case& c : {
+           Case{500, 0.0F, TotalVerdict::kNone, 0.0F},
+           Case{0, -0.0F, TotalVerdict::kNone, 0.0F},
+           Case{100, 100.0F, TotalVerdict::kEven, 0.0F},
+           Case{40, 100.0F, TotalVerdict::kAmount, 60.0F},
+           Case{100, 40.0F, TotalVerdict::kLoss, 60.0F},
+           Case{0, -5.0F, TotalVerdict::kLoss, 5.0F},
+           Case{-5, 10.0F, TotalVerdict::kAmount, 15.0F},
+           Case{0, 0.1F, TotalVerdict::kAmount, 0.1F},
+           // Compared before rounding: in single precision the costs would equal the revenues.
+           Case{100'000'001, 1.0e8F, TotalVerdict::kLoss, 1.0F},
+           // 2999999999 has no single-precision form: the profit is the nearest one.
+           Case{1, 3.0e9F, TotalVerdict::kAmount, 3.0e9F},
+       }) {
+    const TotalResult<float> result = ProfitResult(Sums(c.costs, c.revenues));
+    EXPECT_EQ(result.verdict, c.verdict) << c.costs << " " << c.revenues;
+    EXPECT_EQ(result.amount, c.amount) << c.costs << " " << c.revenues;
+  }
+}
+
+}  // namespace
