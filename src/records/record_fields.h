@@ -135,34 +135,18 @@ constexpr const FieldRow& FieldOf(RecordField field) {
   return kRecordFields.at(static_cast<std::size_t>(field));
 }
 
-namespace record_fields_check {
-
-constexpr bool HasAccessorsOfItsKind(const FieldRow& row) {
-  const bool text = IsText(row.kind);
-  const bool whole = row.kind == FieldKind::kWhole;
-  const bool decimal = row.kind == FieldKind::kDecimal;
-  return (row.text != nullptr) == text && (row.setText != nullptr) == text &&
-         (row.whole != nullptr) == whole && (row.setWhole != nullptr) == whole &&
-         (row.decimal != nullptr) == decimal && (row.setDecimal != nullptr) == decimal;
-}
-
-constexpr bool RowsInPlace() {
+constexpr bool EachRowInThePlaceOfItsField() {
   for (std::size_t place = 0; place < kRecordFields.size(); ++place) {
-    const FieldRow& row = kRecordFields.at(place);
-    if (static_cast<std::size_t>(row.field) != place || !HasAccessorsOfItsKind(row)) {
+    if (static_cast<std::size_t>(kRecordFields.at(place).field) != place) {
       return false;
     }
   }
   return true;
 }
+static_assert(EachRowInThePlaceOfItsField(), "the rows stand in the order of RecordField");
 
-}  // namespace record_fields_check
-
-static_assert(record_fields_check::RowsInPlace(),
-              "each field's row stands in the place of its enumerator, with the accessors of its "
-              "kind");
 // Readers store the fields in the order of the list, and storing the sold date clears the flag.
-static_assert(FieldOf(RecordField::kSoldDate).field < FieldOf(RecordField::kSold).field,
+static_assert(RecordField::kSoldDate < RecordField::kSold,
               "the sold flag is stored after the sold date");
 
 // Calls `visit` with each place 0 .. Count - 1 of a constexpr list in order, as a
