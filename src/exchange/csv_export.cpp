@@ -1,17 +1,13 @@
 #include "exchange/csv_export.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "exchange/herd_columns.h"
-#include "exchange/herd_values.h"
 #include "records/herd_rules.h"
-#include "text/number_text.h"
+#include "records/record_fields.h"
 
 namespace {
 
@@ -39,59 +35,35 @@ void WriteCell(std::ostream& out, std::string_view cell) {
   out << '"';
 }
 
-bool IsNumberColumn(HerdColumn column) {
-  return QuantityOf(column) != Quantity::kNone || column == HerdColumn::kSold;
-}
-
-// A whole number as the herd data file writes it.
-std::string Text(int value) {
-  std::string text;
-  AppendNumber(text, value);
-  return text;
-}
-
-// A price as the herd data file holds it, with a decimal comma in that dialect.
-std::string PriceText(float value, CsvDialect dialect) {
-  std::string text = FormatPrice(value);
-  if (dialect == CsvDialect::kDecimalComma) {
-    std::ranges::replace(text, '.', ',');
-  }
-  return text;
-}
-
 std::string_view SeparatorOf(CsvDialect dialect) {
   return dialect == CsvDialect::kDecimalComma ? ";" : ",";
 }
 
-void WriteRow(std::ostream& out, const FarmAnimal& record, CsvDialect dialect) {
+// Each cell holds the value as the herd data file holds it, a price with a decimal comma in that
+// dialect; `cell` is kept from row to row, so that its memory is reused.
+void WriteRow(std::ostream& out, const FarmAnimal& record, CsvDialect dialect, std::string& cell) {
   const bool unsold = IsUnsold(record);
-  const auto sale = [unsold](const std::string& value) { return unsold ? std::string() : value; };
-  // Numbers are never quoted: a spreadsheet reads a quoted cell as text.
-  const std::array<std::string, kHerdColumnCount> cells = {
-      record.getAnimalid(),
-      record.getSupplierName(),
-      record.getBoughtDate(),
-      record.getBreed(),
-      record.getSex(),
-      Text(record.getCost()),
-      Text(record.getInWeight()),
-      sale(Text(record.getAvCostProcess())),
-      sale(PriceText(record.getRetailPricePerkg(), dialect)),
-      sale(record.getSellDate()),
-      Text(record.getSoldFlag()),
-      sale(Text(record.getOutWeight())),
-      sale(PriceText(record.getGrossSaleprice(), dialect)),
-  };
   std::string_view separator;
-  for (std::size_t index = 0; index < cells.size(); ++index) {
+  ForEachField([&](auto field) {
+    constexpr const FieldRow& row = FieldOf(decltype(field)::value);
     out << separator;
-    if (IsNumberColumn(static_cast<HerdColumn>(index))) {
-      out << cells.at(index);
-    } else {
-      WriteCell(out, cells.at(index));
-    }
     separator = SeparatorOf(dialect);
-  }
+    if (unsold && row.saleDetail) {
+      return;
+    }
+    cell.clear();
+    AppendFieldText<row.field>(cell, record);
+    if constexpr (IsText(row.kind)) {
+      WriteCell(out, cell);
+    } else {
+      if constexpr (row.kind == FieldKind::kDecimal) {
+        if (dialect == CsvDialect::kDecimalComma) {
+          std::ranges::replace(cell, '.', ',');
+        }
+      }
+      out << cell;  // never quoted: a spreadsheet reads a quoted cell as text
+    }
+  });
   out << '\n';
 }
 
@@ -99,12 +71,13 @@ void WriteRow(std::ostream& out, const FarmAnimal& record, CsvDialect dialect) {
 
 void WriteHerdCsv(std::ostream& out, std::span<const FarmAnimal> records, CsvDialect dialect) {
   std::string_view separator;
-  for (const std::string_view name : kHerdColumnNames) {
-    out << separator << name;
+  for (const FieldRow& field : kRecordFields) {
+    out << separator << field.name;
     separator = SeparatorOf(dialect);
   }
   out << '\n';
+  std::string cell;
   for (const FarmAnimal& record : records) {
-    WriteRow(out, record, dialect);
+    WriteRow(out, record, dialect, cell);
   }
 }

@@ -38,10 +38,9 @@ std::optional<HerdColumn> FindColumn(std::string_view name) {
     return std::nullopt;
   }
   const char initial = LowerAscii(name[first]);
-  for (std::size_t index = 0; index < kHerdColumnCount; ++index) {
-    const std::string_view columnName = kHerdColumnNames.at(index);
-    if (LowerAscii(columnName.front()) == initial && SameName(name, columnName)) {
-      return static_cast<HerdColumn>(index);
+  for (const FieldRow& field : kRecordFields) {
+    if (LowerAscii(field.name.front()) == initial && SameName(name, field.name)) {
+      return field.field;
     }
   }
   return std::nullopt;

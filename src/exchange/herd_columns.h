@@ -5,34 +5,25 @@
 #include <optional>
 #include <string_view>
 
-// The columns of a herd list in a spreadsheet, one per field of a record, in the order of the
-// herd data file.
-enum class HerdColumn : std::size_t {
-  kAnimalId,
-  kSupplier,
-  kBoughtDate,
-  kBreed,
-  kSex,
-  kCost,
-  kWeightIn,
-  kProcessingCost,
-  kPricePerKg,
-  kSoldDate,
-  kSold,
-  kWeightOut,
-  kGrossSalePrice,
-};
+#include "records/record_fields.h"
 
-inline constexpr std::size_t kHerdColumnCount = 13;
+// The columns of a herd list in a spreadsheet: one per field of a record, in the order of the
+// herd data file, each named as its field.
+using HerdColumn = RecordField;
 
-inline constexpr std::array<std::string_view, kHerdColumnCount> kHerdColumnNames = {
-    "Animal ID", "Supplier",   "Bought date",      "Breed",        "Sex",
-    "Cost",      "Weight in",  "Processing cost",  "Price per kg", "Sold date",
-    "Sold",      "Weight out", "Gross sale price",
-};
+inline constexpr std::size_t kHerdColumnCount = kRecordFields.size();
+
+// The names of the columns in their order.
+inline constexpr std::array<std::string_view, kHerdColumnCount> kHerdColumnNames = [] {
+  std::array<std::string_view, kHerdColumnCount> names{};
+  for (std::size_t place = 0; place < kHerdColumnCount; ++place) {
+    names.at(place) = kRecordFields.at(place).name;
+  }
+  return names;
+}();
 
 constexpr std::string_view ColumnName(HerdColumn column) {
-  return kHerdColumnNames.at(static_cast<std::size_t>(column));
+  return FieldOf(column).name;
 }
 
 // Both are derived from the other cells, so a list may leave them out.

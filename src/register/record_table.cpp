@@ -1,9 +1,13 @@
 #include "register/record_table.h"
 
+#include <array>
+#include <cstddef>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "records/farm_animal.h"
-#include "text/number_text.h"
+#include "records/record_fields.h"
 
 namespace {
 
@@ -15,36 +19,35 @@ constexpr std::string_view kHeaderOneSpace =
     "AnimalID        Breed       Sex  InWeight(kgs) Cost    BoughtDate  SellDate  "
     "AverageCostProcesses  Outweight(kgs)  RetailPrice/Kg  GrossSalePrice  SupplierName\n\n";
 
-// The spaces between the values of a row, and the numbers in it.
-constexpr std::size_t kRowSpacesAndLineEnd = 94;
-constexpr std::size_t kRowNumbers = 6;
+// A value of a row and the run of spaces (or the line end) that follows it.
+struct RowCell {
+  RecordField field;
+  std::string_view after;
+};
 
-// Floats go out in the stream's default six-significant-digit form; no width or precision is set.
+// A row's values in the table's own order. Floats go out in the stream's default
+// six-significant-digit form; no width or precision is set.
+constexpr std::array kRowCells = {
+    RowCell{RecordField::kAnimalId, "   "},
+    RowCell{RecordField::kBreed, "     "},
+    RowCell{RecordField::kSex, "        "},
+    RowCell{RecordField::kWeightIn, "        "},
+    RowCell{RecordField::kCost, "     "},
+    RowCell{RecordField::kBoughtDate, "   "},
+    RowCell{RecordField::kSoldDate, "       "},
+    RowCell{RecordField::kProcessingCost, "                  "},
+    RowCell{RecordField::kWeightOut, "             "},
+    RowCell{RecordField::kPricePerKg, "               "},
+    RowCell{RecordField::kGrossSalePrice, "        "},
+    RowCell{RecordField::kSupplier, "\n"},
+};
+
 void AppendTableRow(std::string& text, const FarmAnimal& record) {
-  text += record.getAnimalid();
-  text += "   ";
-  text += record.getBreed();
-  text += "     ";
-  text += record.getSex();
-  text += "        ";
-  AppendNumber(text, record.getInWeight());
-  text += "        ";
-  AppendNumber(text, record.getCost());
-  text += "     ";
-  text += record.getBoughtDate();
-  text += "   ";
-  text += record.getSellDate();
-  text += "       ";
-  AppendNumber(text, record.getAvCostProcess());
-  text += "                  ";
-  AppendNumber(text, record.getOutWeight());
-  text += "             ";
-  AppendNumber(text, record.getRetailPricePerkg());
-  text += "               ";
-  AppendNumber(text, record.getGrossSaleprice());
-  text += "        ";
-  text += record.getSupplierName();
-  text += "\n";
+  ForEachPlace<kRowCells.size()>([&text, &record](auto place) {
+    constexpr RowCell cell = kRowCells.at(decltype(place)::value);
+    AppendFieldText<cell.field>(text, record);
+    text += cell.after;
+  });
 }
 
 // The report's length at most: its strings exactly, each number at its longest. Reserving it keeps
@@ -52,10 +55,10 @@ void AppendTableRow(std::string& text, const FarmAnimal& record) {
 std::size_t LongestReport(MemberView members) {
   std::size_t length = kHeaderTwoSpaces.size();
   for (const FarmAnimal& member : members) {
-    length += kRowSpacesAndLineEnd + (kRowNumbers * kLongestNumberText) +
-              member.getAnimalid().size() + member.getBreed().size() + member.getSex().size() +
-              member.getBoughtDate().size() + member.getSellDate().size() +
-              member.getSupplierName().size();
+    ForEachPlace<kRowCells.size()>([&length, &member](auto place) {
+      constexpr RowCell cell = kRowCells.at(decltype(place)::value);
+      length += LongestFieldText<cell.field>(member) + cell.after.size();
+    });
   }
   return length;
 }

@@ -103,19 +103,24 @@ class PageWriter {
   std::set<Gap> gaps_;
 };
 
-// A row of column headers, each with its class ("text" and "code" columns are left-aligned).
+// A row of column headers, each with its class ("text" and "code" columns are left-aligned) and
+// the unit of its figures, in brackets after the name.
 struct Column {
   std::string_view kind;
   std::string_view name;
+  std::string_view unit = {};
 };
 
 std::string HeaderRow(std::span<const Column> columns) {
   std::string row = "<thead><tr>";
   for (const Column& column : columns) {
-    row +=
-        column.kind.empty()
-            ? Element("th", {{"scope", "col"}}, column.name)
-            : Element("th", {{"scope", "col"}, {"class", std::string(column.kind)}}, column.name);
+    std::string header(column.name);
+    if (!column.unit.empty()) {
+      header.append(" (").append(column.unit).append(")");
+    }
+    row += column.kind.empty()
+               ? Element("th", {{"scope", "col"}}, header)
+               : Element("th", {{"scope", "col"}, {"class", std::string(column.kind)}}, header);
   }
   return row + "</tr></thead>\n";
 }
@@ -241,8 +246,8 @@ void AddGroupTable(PageWriter& page, const GroupTable& table,
   AddGroupChart(page, table, groups);
   page.Add("<div class=\"table\"><table>\n");
   const std::array<Column, 5> columns = {Column{"text", table.labelColumn},
-                                         Column{"", table.countColumn}, Column{"", "Costs (€)"},
-                                         Column{"", "Revenues (€)"}, Column{"", "Profit (€)"}};
+                                         Column{"", table.countColumn}, Column{"", "Costs", "€"},
+                                         Column{"", "Revenues", "€"}, Column{"", "Profit", "€"}};
   page.Add(HeaderRow(columns));
   page.Add("<tbody>\n");
   for (const GroupFigures& group : groups) {
@@ -299,64 +304,141 @@ void AddBySaleYear(PageWriter& page, MemberView members, const HerdSummary& summ
   page.Add("</section>\n");
 }
 
-constexpr std::array kAnimalColumns = {
-    Column{"code", "Animal ID"},
-    Column{"text", "Supplier"},
-    Column{"text", "Breed"},
-    Column{"text", "Sex"},
-    Column{"text", "Bought"},
-    Column{"text", "Sold"},
-    Column{"", "Days on farm"},
-    Column{"", "Weight in (kg)"},
-    Column{"", "Weight out (kg)"},
-    Column{"", "Kg gained"},
-    Column{"", "Average daily gain (kg/day)"},
-    Column{"", "Cost + processing (€)"},
-    Column{"", "Gross sale price (€)"},
-    Column{"", "Margin (€)"},
-    Column{"", "Breakeven per kg (€/kg)"},
+// What the cells of an animal's row are written from, and where.
+struct AnimalRow {
+  PageWriter& page;
+  const FarmAnimal& member;
+  const AnimalFigures& figures;
 };
 
-void AddSaleCells(PageWriter& page, const FarmAnimal& member, const AnimalFigures& figures) {
-  page.FigureCell(figures.daysOnFarm, 0);
-  page.WholeCell(std::int64_t{member.getInWeight()});
-  page.WholeCell(std::int64_t{member.getOutWeight()});
-  page.FigureCell(figures.kgGained, 0);
-  page.FigureCell(figures.dailyGain, 2);
-  page.FigureCell(MoneyFigure(static_cast<double>(figures.costs)), 2);
-  page.FigureCell(MoneyFigure(member.getGrossSaleprice()), 2);
-  page.FigureCell(figures.margin, 2, true);
-  page.FigureCell(figures.breakeven, 2);
+using AnimalCell = void (*)(const AnimalRow&);
+
+void NoCell(const AnimalRow& row) {
+  row.page.EmptyCell();
+}
+void IdCell(const AnimalRow& row) {
+  row.page.RowHeader("code", row.member.getAnimalid());
+}
+void SupplierCell(const AnimalRow& row) {
+  row.page.TextCell("text", row.member.getSupplierName());
+}
+void BreedCell(const AnimalRow& row) {
+  row.page.TextCell("text", row.member.getBreed());
+}
+void SexCell(const AnimalRow& row) {
+  row.page.TextCell("code", row.member.getSex());
+}
+void BoughtCell(const AnimalRow& row) {
+  row.page.TextCell("code", row.member.getBoughtDate());
+}
+void SoldCell(const AnimalRow& row) {
+  row.page.TextCell("code", row.member.getSellDate());
+}
+void DaysCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.daysOnFarm, 0);
+}
+void WeightInCell(const AnimalRow& row) {
+  row.page.WholeCell(std::int64_t{row.member.getInWeight()});
+}
+void WeightOutCell(const AnimalRow& row) {
+  row.page.WholeCell(std::int64_t{row.member.getOutWeight()});
+}
+void GainedCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.kgGained, 0);
+}
+void DailyGainCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.dailyGain, 2);
+}
+void CostsCell(const AnimalRow& row) {
+  row.page.FigureCell(MoneyFigure(static_cast<double>(row.figures.costs)), 2);
+}
+void GrossCell(const AnimalRow& row) {
+  row.page.FigureCell(MoneyFigure(row.member.getGrossSaleprice()), 2);
+}
+void MarginCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.margin, 2, true);
+}
+void BreakevenCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.breakeven, 2);
 }
 
-void AddUnsoldCells(PageWriter& page, const FarmAnimal& member, const AnimalFigures& figures) {
-  page.EmptyCell();
-  page.WholeCell(std::int64_t{member.getInWeight()});
-  page.EmptyCell();
-  page.EmptyCell();
-  page.EmptyCell();
-  page.FigureCell(MoneyFigure(static_cast<double>(figures.costs)), 2);
-  page.EmptyCell();
-  page.EmptyCell();
-  page.EmptyCell();
-}
+// A column of the table of each animal: its header, its cell in the row of an animal with sale
+// details (sold) and of one without (still on the farm), and what its figure is, for the note
+// below the table.
+struct AnimalColumn {
+  Column header;
+  AnimalCell sold;
+  AnimalCell unsold;
+  std::string_view footnote = {};
+};
+
+// The columns of the table of each animal, in their order: a new column is a row here, with the
+// cell that shows it.
+constexpr std::array kAnimalColumns = {
+    AnimalColumn{{"code", "Animal ID"}, IdCell, IdCell},
+    AnimalColumn{{"text", "Supplier"}, SupplierCell, SupplierCell},
+    AnimalColumn{{"text", "Breed"}, BreedCell, BreedCell},
+    AnimalColumn{{"text", "Sex"}, SexCell, SexCell},
+    AnimalColumn{{"text", "Bought"}, BoughtCell, BoughtCell},
+    AnimalColumn{{"text", "Sold"}, SoldCell, NoCell},
+    AnimalColumn{{"", "Days on farm"},
+                 DaysCell,
+                 NoCell,
+                 "days on farm run from the bought date to the sold date"},
+    AnimalColumn{{"", "Weight in", "kg"}, WeightInCell, WeightInCell},
+    AnimalColumn{{"", "Weight out", "kg"}, WeightOutCell, NoCell},
+    AnimalColumn{{"", "Kg gained"}, GainedCell, NoCell},
+    AnimalColumn{{"", "Average daily gain", "kg/day"},
+                 DailyGainCell,
+                 NoCell,
+                 "the daily gain is the kilograms gained over those days"},
+    AnimalColumn{{"", "Cost + processing", "€"}, CostsCell, CostsCell},
+    AnimalColumn{{"", "Gross sale price", "€"}, GrossCell, NoCell},
+    AnimalColumn{{"", "Margin", "€"},
+                 MarginCell,
+                 NoCell,
+                 "the margin is the gross sale price less the cost and the processing cost"},
+    AnimalColumn{{"", "Breakeven per kg", "€/kg"},
+                 BreakevenCell,
+                 NoCell,
+                 "the breakeven price is the cost and the processing cost over the weight out"},
+};
+
+// The header row's columns, taken from the table.
+constexpr std::array<Column, kAnimalColumns.size()> kAnimalHeaders = [] {
+  std::array<Column, kAnimalColumns.size()> headers{};
+  for (std::size_t place = 0; place < kAnimalColumns.size(); ++place) {
+    headers.at(place) = kAnimalColumns.at(place).header;
+  }
+  return headers;
+}();
 
 void AddAnimalRow(PageWriter& page, const FarmAnimal& member) {
   const AnimalFigures figures = FiguresOf(member);
+  const AnimalRow row{page, member, figures};
   page.Add("<tr>");
-  page.RowHeader("code", member.getAnimalid());
-  page.TextCell("text", member.getSupplierName());
-  page.TextCell("text", member.getBreed());
-  page.TextCell("code", member.getSex());
-  page.TextCell("code", member.getBoughtDate());
-  if (figures.hasSale) {
-    page.TextCell("code", member.getSellDate());
-    AddSaleCells(page, member, figures);
-  } else {
-    page.EmptyCell();
-    AddUnsoldCells(page, member, figures);
+  for (const AnimalColumn& column : kAnimalColumns) {
+    (figures.hasSale ? column.sold : column.unsold)(row);
   }
   page.Add("</tr>\n");
+}
+
+// The note below the table: after what the empty cells mean, the columns' footnotes as one
+// sentence.
+std::string AnimalNote() {
+  std::string footnotes;
+  for (const AnimalColumn& column : kAnimalColumns) {
+    if (!column.footnote.empty()) {
+      footnotes.append(footnotes.empty() ? "" : "; ").append(column.footnote);
+    }
+  }
+  std::string note = "The sale columns of an animal still on the farm are empty.";
+  if (!footnotes.empty()) {
+    const char first = footnotes.front();
+    footnotes.front() = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+    note.append(" ").append(footnotes).append(".");
+  }
+  return note;
 }
 
 void AddEachAnimal(PageWriter& page, MemberView members) {
@@ -364,18 +446,14 @@ void AddEachAnimal(PageWriter& page, MemberView members) {
 <h2>Each animal</h2>
 <div class="table"><table>
 )");
-  page.Add(HeaderRow(kAnimalColumns));
+  page.Add(HeaderRow(kAnimalHeaders));
   page.Add("<tbody>\n");
   for (const FarmAnimal& member : members) {
     AddAnimalRow(page, member);
   }
   page.Add("</tbody>\n</table></div>\n");
   page.GapNotes();
-  AddNote(page,
-          "The sale columns of an animal still on the farm are empty. Days on farm run from the "
-          "bought date to the sold date; the daily gain is the kilograms gained over those days; "
-          "the margin is the gross sale price less the cost and the processing cost; the "
-          "breakeven price is the cost and the processing cost over the weight out.");
+  AddNote(page, AnimalNote());
   page.Add("</section>\n");
 }
 

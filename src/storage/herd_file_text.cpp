@@ -10,9 +10,20 @@
 #include <type_traits>
 #include <utility>
 
+#include "records/record_fields.h"
 #include "text/number_text.h"
 
 namespace {
+
+// Whether the value of `field` is followed by a whole line, and so must take its line end.
+constexpr bool LineFollows(RecordField field) {
+  const std::size_t next = static_cast<std::size_t>(field) + 1;
+  return next < kRecordFields.size() && kRecordFields.at(next).kind == FieldKind::kLine;
+}
+
+// The blanks before a word or a number include the line end of the value before it.
+static_assert(kRecordFields.front().kind != FieldKind::kLine,
+              "a record begins with a word or a number");
 
 // Reads the values of a herd data file one by one, each the way the format stores it. Once a
 // value cannot be read, nothing more is read and the reader is no longer good.
@@ -22,21 +33,10 @@ class HerdFileReader {
 
   [[nodiscard]] bool Good() const { return good_; }
 
+  // A record's fields in the order of the file, each read the way its kind is written.
   FarmAnimal Record() {
     FarmAnimal record;
-    record.setAnimalid(false, WordOnItsLine());
-    record.setSupplierName(false, Line());
-    record.setBoughtDate(false, WordOnItsLine());
-    record.setBreed(false, Line());
-    record.setSex(false, Word());
-    record.setCost(false, Number<int>());
-    record.setInWeight(false, Number<int>());
-    record.setAvCostProcess(false, Number<int>());
-    record.setRetailPricePerkg(false, Number<float>());
-    record.setSellDate(false, Word());
-    record.setSoldFlag(Number<int>());  // after the sell date, which clears the flag
-    record.setOutWeight(false, Number<int>());
-    record.setGrossSaleprice(false, Number<float>());
+    ForEachField([this, &record](auto field) { ReadField<decltype(field)::value>(record); });
     return record;
   }
 
@@ -51,9 +51,9 @@ class HerdFileReader {
     return word;
   }
 
-  // A word followed by its line end, which is taken too, so that a whole line can follow.
-  std::string WordOnItsLine() {
-    std::string word = Word();
+  // A value followed by a whole line takes its own line end, which would otherwise be read as
+  // that line.
+  void TakeLineEnd() {
     if (good_) {
       const auto lineEnd = in_.get();
       if (lineEnd == '\r' && in_.peek() == '\n') {
@@ -61,7 +61,6 @@ class HerdFileReader {
       }
       CheckValueEnded();
     }
-    return word;
   }
 
   // Everything up to the line feed; a carriage return before it belongs to the line end.
@@ -89,6 +88,26 @@ class HerdFileReader {
       CheckValueEnded();
     }
     return value;
+  }
+
+  // One field, read as its kind is written and stored with its setter (a constant of its own,
+  // so that it is called directly).
+  template <RecordField Field>
+  void ReadField(FarmAnimal& record) {
+    constexpr const FieldRow& row = FieldOf(Field);
+    if constexpr (IsText(row.kind)) {
+      constexpr auto set = row.setText;
+      set(record, row.kind == FieldKind::kWord ? Word() : Line());
+    } else if constexpr (row.kind == FieldKind::kWhole) {
+      constexpr auto set = row.setWhole;
+      set(record, Number<int>());
+    } else {
+      constexpr auto set = row.setDecimal;
+      set(record, Number<float>());
+    }
+    if constexpr (LineFollows(Field)) {
+      TakeLineEnd();
+    }
   }
 
   // Every value is followed by its line end, so one that runs into the end of the file may have
@@ -126,49 +145,21 @@ HerdFileVerdict CountVerdict(bool readable, int count, int slots) {
   return count > slots ? HerdFileVerdict::kTooManyRecords : HerdFileVerdict::kRecords;
 }
 
-// One value of a record on its own line.
-void AddLine(std::string& text, const std::string& value) {
-  text += value;
-  text += '\n';
-}
-
-template <typename Number>
-void AddLine(std::string& text, Number value) {
-  AppendNumber(text, value);
-  text += '\n';
-}
-
-}  // namespace
-
-namespace {
-
 void AppendRecord(std::string& text, const FarmAnimal& member) {
-  AddLine(text, member.getAnimalid());
-  AddLine(text, member.getSupplierName());
-  AddLine(text, member.getBoughtDate());
-  AddLine(text, member.getBreed());
-  AddLine(text, member.getSex());
-  AddLine(text, member.getCost());
-  AddLine(text, member.getInWeight());
-  AddLine(text, member.getAvCostProcess());
-  AddLine(text, member.getRetailPricePerkg());
-  AddLine(text, member.getSellDate());
-  AddLine(text, member.getSoldFlag());
-  AddLine(text, member.getOutWeight());
-  AddLine(text, member.getGrossSaleprice());
+  ForEachField([&text, &member](auto field) {
+    AppendFieldText<decltype(field)::value>(text, member);
+    text += '\n';
+  });
 }
 
 // The text's length at most: its strings exactly, each number at its longest. Reserving it keeps
 // the text in one piece of memory, and the part a shorter number leaves unused is never touched.
 std::size_t LongestText(MemberView members) {
-  constexpr std::size_t kLinesPerRecord = 13;
-  constexpr std::size_t kNumbersPerRecord = 7;
   std::size_t length = kLongestNumberText + 1;
   for (const FarmAnimal& member : members) {
-    length += kLinesPerRecord + (kNumbersPerRecord * kLongestNumberText) +
-              member.getAnimalid().size() + member.getSupplierName().size() +
-              member.getBoughtDate().size() + member.getBreed().size() + member.getSex().size() +
-              member.getSellDate().size();
+    ForEachField([&length, &member](auto field) {
+      length += LongestFieldText<decltype(field)::value>(member) + 1;
+    });
   }
   return length;
 }

@@ -9,8 +9,9 @@
 #include "records/farm_animal.h"
 #include "records/member_view.h"
 
-// The herd data file: the record count on the first line, then thirteen lines per record, one
-// value per line, each line ended by a single line feed. Every writer of the file uses this.
+// The herd data file: the record count on the first line, then a line for each field of each
+// record, in the order of kRecordFields, each line ended by a single line feed. Every writer of
+// the file uses this.
 std::string HerdFileText(MemberView members);
 
 // What a herd data file was found to hold.
