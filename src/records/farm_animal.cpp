@@ -5,34 +5,6 @@
 
 #include "records/herd_rules.h"
 
-FarmAnimal& FarmAnimal::operator=(const FarmAnimal& RHS) {
-  if (this == &RHS) {
-    return *this;
-  }
-  Animalid = RHS.Animalid;
-  Cost = RHS.Cost;
-  GrossSaleprice = RHS.GrossSaleprice;
-  SupplierName = RHS.SupplierName;
-  BoughtDate = RHS.BoughtDate;
-  SellDate = RHS.SellDate;
-  SoldFlag = RHS.SoldFlag;
-  InWeight = RHS.InWeight;
-  OutWeight = RHS.OutWeight;
-  Sex = RHS.Sex;
-  RetailPricePerkg = RHS.RetailPricePerkg;
-  AvCostProcess = RHS.AvCostProcess;
-  Breed = RHS.Breed;
-  return *this;
-}
-
-bool FarmAnimal::operator==(const FarmAnimal& RHS) const {
-  return Animalid == RHS.Animalid && Cost == RHS.Cost && GrossSaleprice == RHS.GrossSaleprice &&
-         SupplierName == RHS.SupplierName && BoughtDate == RHS.BoughtDate &&
-         SellDate == RHS.SellDate && SoldFlag == RHS.SoldFlag && InWeight == RHS.InWeight &&
-         OutWeight == RHS.OutWeight && Sex == RHS.Sex && RetailPricePerkg == RHS.RetailPricePerkg &&
-         AvCostProcess == RHS.AvCostProcess && Breed == RHS.Breed;
-}
-
 namespace {
 
 // No animal and nothing bought, and unsold as an animal entered without sale details is.

@@ -13,10 +13,10 @@ class FarmAnimal {
   FarmAnimal& operator=(FarmAnimal&&) = default;
   ~FarmAnimal() = default;
 
-  // Copies all thirteen fields as they are, sold flag included; no setter side effects.
-  FarmAnimal& operator=(const FarmAnimal& RHS);
-  // All thirteen fields equal: strings byte for byte, floats by value (0.0 == -0.0, NaN never).
-  bool operator==(const FarmAnimal& RHS) const;
+  // Copies every field as it is, sold flag included; no setter side effects.
+  FarmAnimal& operator=(const FarmAnimal&) = default;
+  // Every field equal: strings byte for byte, floats by value (0.0 == -0.0, NaN never).
+  bool operator==(const FarmAnimal&) const = default;
 
   [[nodiscard]] const std::string& getAnimalid() const { return Animalid; }
   [[nodiscard]] int getInWeight() const { return InWeight; }
