@@ -68,16 +68,23 @@ class HerdListReader {
  public:
   explicit HerdListReader(HerdImport& result) : result_(result) {}
 
-  // A line of the file, split in place (CellSplitter::SplitInPlace).
-  void Line(std::span<char> line, int row) {
+  // A record of the file, split in place (CellSplitter::SplitInPlace); `endsInQuotes` is
+  // CsvRecords::EndedInQuotes for it.
+  void Record(std::span<char> record, int row, bool endsInQuotes) {
     if (refusedHeader_) {
       return;
     }
+    endsInQuotes_ = endsInQuotes;
     if (header_) {
-      ReadRow(line, row);
+      ReadRow(record, row);
     } else {
-      SeekHeader(line, row);
+      SeekHeader(record, row);
     }
+  }
+
+  // The separator of the header row, once it is found.
+  [[nodiscard]] std::optional<char> Separator() const {
+    return header_ ? std::optional(header_->separator) : std::nullopt;
   }
 
   void Finish() {
@@ -99,12 +106,12 @@ class HerdListReader {
  private:
   // The header row is the first row that names every column a herd list must have; the rows
   // above it (a title, a date) are skipped.
-  void SeekHeader(std::span<char> line, int row) {
-    if (std::string_view(line.data(), line.size()).find_first_not_of(" \t,;") ==
+  void SeekHeader(std::span<char> record, int row) {
+    if (std::string_view(record.data(), record.size()).find_first_not_of(" \t,;") ==
         std::string_view::npos) {
       return;  // a blank row
     }
-    HeaderReading reading = ReadHeaderRow(line, row);
+    HeaderReading reading = ReadHeaderRow(record, row, endsInQuotes_);
     if (reading.header.columns.empty() && reading.quotesClosed) {
       return;  // a blank row
     }
@@ -123,7 +130,9 @@ class HerdListReader {
       refusedHeader_ = true;
       return;
     }
-    TakeFindings(reading.notices, result_.notices);
+    for (const ImportFinding& finding : reading.notices.Kept()) {
+      result_.notices.AddAboutFile(finding);
+    }
     header_ = std::move(reading.header);
     best_.reset();
     if (firstFilledRow_ < row) {
@@ -131,7 +140,7 @@ class HerdListReader {
           firstFilledRow_ + 1 == row
               ? "row " + std::to_string(firstFilledRow_)
               : "rows " + std::to_string(firstFilledRow_) + " to " + std::to_string(row - 1);
-      result_.notices.Add(
+      result_.notices.AddAboutFile(
           {0, -1, "", "",
            rows + ", above the header row (row " + std::to_string(row) + "), skipped"});
     }
@@ -141,9 +150,9 @@ class HerdListReader {
     if (!best_) {
       RefuseFile(result_, "is empty; its first row must name the columns");
     } else if (!best_->quotesClosed && best_->herdColumns == 0) {
-      RefuseFile(result_, "row " + std::to_string(best_->header.row) +
-                              ": a quoted cell is not closed on its line, so no header row "
-                              "naming the columns can be read");
+      RefuseFile(result_, "row " + std::to_string(best_->header.row) + ": " +
+                              std::string(UnclosedQuote(best_->endsInQuotes)) +
+                              ", so no header row naming the columns can be read");
     } else if (best_->herdColumns == 0) {
       RefuseFile(result_, "has no header row naming the columns of a herd list (" + ColumnList() +
                               "); is it a herd list?");
@@ -160,7 +169,7 @@ class HerdListReader {
   }
 
   // Splits a row into the cells under the herd columns; false when it is not read further.
-  bool SplitRow(std::span<char> line, int row) {
+  bool SplitRow(std::span<char> record, int row) {
     cells_.number = row;
     cells_.cells.fill({});
     bool anyValue = false;
@@ -168,7 +177,7 @@ class HerdListReader {
     std::optional<std::size_t> unnamed;
     const std::vector<std::uint8_t>& columns = header_->columns;
     const bool closed = CellSplitter::SplitInPlace(
-        line, header_->separator, [&](std::size_t place, std::string_view cell) {
+        record, header_->separator, [&](std::size_t place, std::string_view cell) {
           if (cell.empty()) {
             return;
           }
@@ -184,7 +193,7 @@ class HerdListReader {
         });
     if (!closed) {
       ++animals_;
-      RefuseRow(row, "a quoted cell is not closed on its line (a cell may not hold a line break)");
+      RefuseRow(row, std::string(UnclosedQuote(endsInQuotes_)));
       return false;
     }
     if (!anyValue) {
@@ -200,26 +209,26 @@ class HerdListReader {
       return false;
     }
     if (!anyHerdValue) {
-      result_.notices.Add(
+      result_.notices.AddWarning(
           {row, -1, "", "", "holds values only in columns that are not herd columns; skipped"});
       return false;
     }
     return true;
   }
 
-  void ReadRow(std::span<char> line, int row) {
-    if (!SplitRow(line, row)) {
+  void ReadRow(std::span<char> record, int row) {
+    if (!SplitRow(record, row)) {
       return;
     }
     if (IsTotalsLabel(cells_.cells.at(static_cast<std::size_t>(HerdColumn::kAnimalId)))) {
-      Notice(HerdColumn::kAnimalId, "a totals row, skipped");
+      result_.notices.AddWarning(CellFinding(HerdColumn::kAnimalId, "a totals row, skipped"));
       return;
     }
     ++animals_;
-    const HerdRowReader reader(cells_, *header_, dateColumns_, result_);
-    std::optional<FarmAnimal> record = reader.Read();
-    if (record) {
-      Keep(std::move(*record));
+    HerdRowReader reader(cells_, *header_, dateColumns_, result_);
+    std::optional<FarmAnimal> animal = reader.Read();
+    if (animal) {
+      Keep(std::move(*animal));
     }
   }
 
@@ -253,9 +262,6 @@ class HerdListReader {
   void Refuse(HerdColumn column, std::string text) {
     result_.refusals.Add(CellFinding(column, std::move(text)));
   }
-  void Notice(HerdColumn column, std::string text) {
-    result_.notices.Add(CellFinding(column, std::move(text)));
-  }
 
   void RefuseRow(int row, std::string text) {
     result_.refusals.Add({row, -1, "", "", std::move(text)});
@@ -271,6 +277,7 @@ class HerdListReader {
   AnimalIdTally ids_;
   std::vector<int> rowOfRecord_;
   long long animals_ = 0;
+  bool endsInQuotes_ = false;  // of the record being read
 };
 
 }  // namespace
@@ -299,18 +306,23 @@ HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
                    std::string(fileName) + " CSVFILE");
     return result;
   }
+  result.encoding = text.encoding;
   if (text.encoding == TextEncoding::kWindows1252) {
-    result.notices.Add({0, -1, "", "",
-                        "is not UTF-8 text: read as Windows-1252, as Excel's \"CSV (Comma "
-                        "delimited)\" writes it"});
+    result.notices.AddAboutFile({0, -1, "", "",
+                                 "is not UTF-8 text: read as Windows-1252, as Excel's \"CSV (Comma "
+                                 "delimited)\" writes it"});
   }
   HerdListReader reader(result);
-  CsvLines lines(text.utf8);
-  std::string_view line;
-  for (int row = 1; lines.Next(line); ++row) {
-    // The text is split where it is: each line once, in order.
-    const auto start = static_cast<std::size_t>(line.data() - text.utf8.data());
-    reader.Line(std::span<char>(text.utf8).subspan(start, line.size()), row);
+  CsvRecords records(text.utf8);
+  std::string_view record;
+  for (int row = 1; records.Next(record); ++row) {
+    // The text is split where it is: each record once, in order.
+    const auto start = static_cast<std::size_t>(record.data() - text.utf8.data());
+    reader.Record(std::span<char>(text.utf8).subspan(start, record.size()), row,
+                  records.EndedInQuotes());
+    if (const std::optional<char> separator = reader.Separator()) {
+      records.UseSeparator(*separator);
+    }
   }
   reader.Finish();
   if (!result.refusals.empty()) {

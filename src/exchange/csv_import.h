@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/csv_text.h"
 #include "exchange/import_findings.h"
 #include "records/farm_animal.h"
 
@@ -12,7 +13,8 @@
 struct HerdImport {
   std::vector<FarmAnimal> records;
   FindingList refusals;
-  FindingList notices;
+  NoticeList notices;
+  TextEncoding encoding = TextEncoding::kUtf8;  // as the file was read
 };
 
 // Larger than any herd list; a larger file is refused before it is read whole.
@@ -20,6 +22,7 @@ inline constexpr std::size_t kLargestCsvText = std::size_t{8} << 20U;
 
 // Reads a whole herd list from the bytes of a CSV file and checks every cell with the rules of
 // typed entry, taking the forms spreadsheets write where they have one meaning. `fileName` is
-// the file as a message names it. Rows are read one at a time and only the findings shown are
+// the file as a message names it. Rows (records, which a quoted cell may make span lines) are read
+// one at a time and only the findings shown are
 // kept, so that a file takes little more memory than its text.
 HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The library reads on a worker thread unless told not to; only its cell rules are used here.
@@ -12,6 +13,24 @@
 namespace {
 
 using Blanks = io::trim_chars<' ', '\t'>;
+
+// Where a record's text stands, read from its start: the quotes pair up as the library pairs
+// them (every quote opens or closes), and only a line end outside them ends the record.
+enum class QuoteState : std::uint8_t {
+  kCellStart,    // at a cell's start, or past blanks there
+  kUnquoted,     // in a cell that does not start with a quote
+  kQuoted,       // in a cell that starts with a quote: line ends are part of it
+  kAfterQuote,   // past a quote that closes a quoted cell, or is the first of a doubled one
+  kStrayQuoted,  // past a quote in the middle of a cell, which the library pairs all the same
+};
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+std::size_t LineEndLength(std::string_view text) {
+  return text.starts_with("\r\n") ? 2U : 1U;
+}
 
 template <char Separator>
 void SplitLine(char* line, const CellSplitter::Visitor& visit) {
@@ -47,6 +66,59 @@ bool CsvLines::Next(std::string_view& line) {
   }
   rest_.remove_prefix(next);
   return true;
+}
+
+bool CsvRecords::Next(std::string_view& record) {
+  if (rest_.empty()) {
+    return false;
+  }
+  const std::size_t end = RecordLength(rest_);
+  record = rest_.substr(0, end);
+  rest_.remove_prefix(end == rest_.size() ? end : end + LineEndLength(rest_.substr(end)));
+  return true;
+}
+
+std::size_t CsvRecords::RecordLength(std::string_view text) {
+  endedInQuotes_ = false;
+  // Most records hold no quote: they end at their line end.
+  const auto* const first =
+      std::ranges::find_if(text, [](char c) { return c == '"' || IsLineEnd(c); });
+  if (first == text.end() || *first != '"') {
+    return static_cast<std::size_t>(first - text.begin());
+  }
+  QuoteState state = QuoteState::kCellStart;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    switch (state) {
+      case QuoteState::kQuoted: state = c == '"' ? QuoteState::kAfterQuote : state; break;
+      case QuoteState::kStrayQuoted:
+        if (IsLineEnd(c)) {
+          return at;
+        }
+        state = c == '"' ? QuoteState::kUnquoted : state;
+        break;
+      default:
+        if (IsLineEnd(c)) {
+          return at;
+        }
+        if (c == '"') {
+          state = state == QuoteState::kUnquoted ? QuoteState::kStrayQuoted : QuoteState::kQuoted;
+        } else if (IsSeparator(c)) {
+          state = QuoteState::kCellStart;
+        } else if (state != QuoteState::kCellStart || (c != ' ' && c != '\t')) {
+          state = QuoteState::kUnquoted;
+        }
+        break;
+    }
+  }
+  endedInQuotes_ = state == QuoteState::kQuoted;
+  return text.size();
+}
+
+std::string_view UnclosedQuote(bool toTheEnd) {
+  return toTheEnd ? "a quoted cell starts here and is not closed before the end of the file"
+                  : "a quote in the middle of a cell is not closed on its line; write such a "
+                    "cell in quotes, each quote in it doubled";
 }
 
 char ChooseSeparator(std::string_view headerLine) {

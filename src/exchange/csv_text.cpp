@@ -1,11 +1,13 @@
 #include "exchange/csv_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/utf8.h"
 
@@ -76,7 +78,79 @@ std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
+// Characters that are hard to see, or that a terminal is never shown (SafeText), by name; the
+// first row that holds a character names it.
+struct CharacterName {
+  char32_t first;
+  char32_t last;
+  std::string_view name;
+};
+constexpr std::array kCharacterNames = {
+    CharacterName{0x09, 0x09, "a tab"},
+    CharacterName{0x0A, 0x0A, "a line break"},
+    CharacterName{0x0D, 0x0D, "a carriage return"},
+    CharacterName{0x00, 0x1F, "a control character"},
+    CharacterName{0x7F, 0x9F, "a control character"},
+    CharacterName{0xA0, 0xA0, "a no-break space"},
+    CharacterName{0xAD, 0xAD, "a soft hyphen"},
+    CharacterName{0x2000, 0x200A, "a space of another width"},
+    CharacterName{0x200B, 0x200B, "a zero-width space"},
+    CharacterName{0x200C, 0x200F, "an invisible formatting character"},
+    CharacterName{0x2028, 0x2028, "a line separator"},
+    CharacterName{0x2029, 0x2029, "a paragraph separator"},
+    CharacterName{0x202A, 0x202E, "a text direction control"},
+    CharacterName{0x202F, 0x202F, "a narrow no-break space"},
+    CharacterName{0x2060, 0x2064, "an invisible formatting character"},
+    CharacterName{0x2066, 0x2069, "a text direction control"},
+    CharacterName{0x3000, 0x3000, "an ideographic space"},
+    CharacterName{0xFEFF, 0xFEFF, "a zero-width no-break space"},
+    CharacterName{0xFFFD, 0xFFFD, "a replacement character"},
+};
+
+std::string HexDigits(unsigned value, int digits) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    text += kHex.at((value >> static_cast<unsigned>(shift)) & 0xFU);
+  }
+  return text;
+}
+
+// How a message names the character; empty for one that needs no name.
+std::string NameOf(char32_t codePoint, TextEncoding encoding) {
+  // The bytes Windows-1252 leaves undefined were read as the C1 control of the same number.
+  const bool undefined = codePoint >= 0x80 && codePoint <= 0x9F &&
+                         FromWindows1252(static_cast<unsigned char>(codePoint)) == codePoint;
+  if (encoding == TextEncoding::kWindows1252 && undefined) {
+    return "byte 0x" + HexDigits(codePoint, 2) + ", not a character in Windows-1252";
+  }
+  const auto* const row = std::ranges::find_if(kCharacterNames, [codePoint](const auto& name) {
+    return codePoint >= name.first && codePoint <= name.last;
+  });
+  if (row == kCharacterNames.end()) {
+    return {};
+  }
+  return std::string(row->name) + ", U+" + HexDigits(codePoint, 4);
+}
+
 }  // namespace
+
+std::string NamedCharacters(std::string_view text, TextEncoding encoding) {
+  constexpr std::size_t kMostNamed = 3;
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < text.size() && names.size() < kMostNamed;) {
+    const std::optional<char32_t> codePoint = NextCodePoint(text, at);
+    std::string name = codePoint ? NameOf(*codePoint, encoding) : std::string();
+    if (!name.empty() && std::ranges::find(names, name) == names.end()) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::string joined;
+  for (const std::string& name : names) {
+    joined.append(joined.empty() ? "" : "; ").append(name);
+  }
+  return joined;
+}
 
 CsvText DecodeCsvText(std::string bytes) {
   const std::string_view view(bytes);

@@ -1,5 +1,6 @@
 #include "exchange/date_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -15,8 +16,16 @@ namespace {
 constexpr int kMonths = 12;
 constexpr int kLongestMonth = 31;
 
-constexpr std::array<std::string_view, kMonths> kMonthAbbreviations = {
-    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+// The months' names; each is also written as its first three letters, and September as "Sept".
+constexpr std::array<std::string_view, kMonths> kMonthNames = {
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december"};
+constexpr std::size_t kAbbreviation = 3;
+
+bool NamesMonth(std::string_view word, std::string_view month) {
+  return word == month || word == month.substr(0, kAbbreviation) ||
+         (month == "september" && word == "sept");
+}
 
 // Reads the cell from the front, one piece at a time.
 class Pieces {
@@ -41,17 +50,24 @@ class Pieces {
     return value;
   }
 
-  // The month of an English abbreviation, 1 to 12; -1 where there is none.
+  // The month of an English month's name or abbreviation (which may end in a full stop), 1 to
+  // 12; -1 where there is none.
   int MonthName() {
-    constexpr std::size_t kLength = 3;
-    const std::string lower = LowerAscii(text_.substr(0, kLength));
-    for (std::size_t index = 0; index < kMonthAbbreviations.size(); ++index) {
-      if (lower == kMonthAbbreviations.at(index)) {
-        text_.remove_prefix(kLength);
-        return static_cast<int>(index) + 1;
-      }
+    std::size_t length = 0;
+    while (length < text_.size() && IsLetter(text_[length])) {
+      ++length;
     }
-    return -1;
+    const std::string word = LowerAscii(text_.substr(0, length));
+    const auto* const month = std::ranges::find_if(
+        kMonthNames, [&word](std::string_view name) { return NamesMonth(word, name); });
+    if (month == kMonthNames.end()) {
+      return -1;
+    }
+    text_.remove_prefix(length);
+    if (word != *month && text_.starts_with('.')) {
+      text_.remove_prefix(1);
+    }
+    return static_cast<int>(month - kMonthNames.begin()) + 1;
   }
 
   bool Separator(char separator) {
@@ -74,8 +90,8 @@ class Pieces {
 struct DayMonthYear {
   int day = -1;
   int month = -1;
-  int year = -1;                 // in full: a two-digit year is read as the herd reads it
-  bool numericDayMonth = false;  // d/m/y or d.m.y, where the month may be the first number
+  int year = -1;  // in full: a two-digit year is read as the herd reads it
+  DateForm form = DateForm::kDayFirst;
 };
 
 // The year at the end: two digits, or four.
@@ -100,6 +116,7 @@ std::optional<DayMonthYear> ReadNumbers(std::string_view cell) {
     return std::nullopt;
   }
   if (pieces.Digits() == 4) {
+    date.form = DateForm::kYearFirst;
     return pieces.Separator('-') && ReadIso(pieces, first, date) ? std::optional(date)
                                                                  : std::nullopt;
   }
@@ -107,14 +124,16 @@ std::optional<DayMonthYear> ReadNumbers(std::string_view cell) {
     return std::nullopt;
   }
   date.day = first;
-  if (pieces.Separator('-')) {  // d-Mon-yy
-    date.month = pieces.MonthName();
-    const bool read = date.month > 0 && pieces.Separator('-') && ReadYear(pieces, date);
-    return read ? std::optional(date) : std::nullopt;
+  for (const char separator : {'-', ' '}) {  // d-Mon-yy, d Month yyyy
+    if (pieces.Separator(separator)) {
+      date.form = DateForm::kMonthName;
+      date.month = pieces.MonthName();
+      const bool read = date.month > 0 && pieces.Separator(separator) && ReadYear(pieces, date);
+      return read ? std::optional(date) : std::nullopt;
+    }
   }
   for (const char separator : {'/', '.'}) {
     if (pieces.Separator(separator)) {
-      date.numericDayMonth = true;
       date.month = pieces.Number(1, 2);
       const bool read = date.month >= 0 && pieces.Separator(separator) && ReadYear(pieces, date);
       return read ? std::optional(date) : std::nullopt;
@@ -126,7 +145,7 @@ std::optional<DayMonthYear> ReadNumbers(std::string_view cell) {
 }  // namespace
 
 DateCell ReadDateCell(std::string_view cell) {
-  constexpr std::size_t kLongestDate = 11;  // 05-Nov-2024
+  constexpr std::size_t kLongestDate = 17;  // 30 September 2024
   if (cell.size() > kLongestDate) {
     return {};
   }
@@ -138,7 +157,7 @@ DateCell ReadDateCell(std::string_view cell) {
     return {};
   }
   const DayMonthYear& date = *read;
-  if (date.numericDayMonth && date.month > kMonths && date.month <= kLongestMonth &&
+  if (date.form == DateForm::kDayFirst && date.month > kMonths && date.month <= kLongestMonth &&
       date.day >= 1 && date.day <= kMonths) {
     return {DateVerdict::kMonthFirst, {}, date.month};
   }
@@ -149,5 +168,5 @@ DateCell ReadDateCell(std::string_view cell) {
   if (!IsHerdDate(text)) {
     return {};
   }
-  return {DateVerdict::kConverted, std::move(text), 0};
+  return {DateVerdict::kConverted, std::move(text), 0, date.form};
 }

@@ -5,8 +5,10 @@
 
 // A date cell of a herd list in the forms spreadsheets write, read day first as the herd data
 // file's dd/mm/yy is: d/m/yy, dd/mm/yyyy, d.m.yy, dd.mm.yyyy (any of them with one or two digits
-// for the day and month), yyyy-mm-dd, and d-Mon-yy or d-Mon-yyyy with an English month
-// abbreviation. A four-digit year must be 2000 to 2099, the years the file's two digits keep.
+// for the day and month), yyyy-mm-dd, and the day, an English month's name and the year with a
+// hyphen or a space between them: 5-Nov-24, 12-Sept-2025, 5 November 2024 (the month's
+// three-letter abbreviation, "Sept", or its full name, in any case). A four-digit year must be
+// 2000 to 2099, the years the file's two digits keep.
 enum class DateVerdict {
   kAsIs,            // already dd/mm/yy
   kConverted,       // another form, read as `date`
@@ -15,10 +17,18 @@ enum class DateVerdict {
   kNotADate,
 };
 
+// The form of a date that was read (kConverted), by the order of its parts.
+enum class DateForm {
+  kDayFirst,   // numbers, day first: d/m/yy, dd.mm.yyyy
+  kYearFirst,  // yyyy-mm-dd
+  kMonthName,  // with the month's name
+};
+
 struct DateCell {
   DateVerdict verdict = DateVerdict::kNotADate;
   std::string date;   // dd/mm/yy
   int notAMonth = 0;  // for kMonthFirst
+  DateForm form = DateForm::kDayFirst;
 };
 
 DateCell ReadDateCell(std::string_view cell);

@@ -8,8 +8,11 @@
 
 namespace {
 
+// A line break too: a spreadsheet wraps a long header cell ("Weight out" over "(kg)").
+constexpr std::string_view kIgnorable = " \t\r\n_-";
+
 bool Ignorable(char c) {
-  return c == ' ' || c == '\t' || c == '_' || c == '-';
+  return kIgnorable.find(c) != std::string_view::npos;
 }
 
 // The names are compared in lower case, without blanks, underscores and hyphens.
@@ -33,7 +36,7 @@ bool SameName(std::string_view name, std::string_view columnName) {
 }
 
 std::optional<HerdColumn> FindColumn(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(" \t_-");
+  const std::size_t first = name.find_first_not_of(kIgnorable);
   if (first == std::string_view::npos) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -31,6 +32,35 @@ constexpr bool IsOptionalColumn(HerdColumn column) {
   return column == HerdColumn::kSold || column == HerdColumn::kGrossSalePrice;
 }
 
+// The sale details that typed entry asks for together: all filled for an animal sold, all empty
+// for one not sold. A list of animals none of which is sold (a purchase list) may leave out all
+// four columns, but not some of them.
+constexpr bool IsSaleDetail(HerdColumn column) {
+  return FieldOf(column).saleDetail && !IsOptionalColumn(column);
+}
+
+// The columns about the sale: the sale details and the two derived from them.
+constexpr bool IsSaleColumn(HerdColumn column) {
+  return FieldOf(column).saleDetail || IsOptionalColumn(column);
+}
+
+// The sale details in the order of the columns.
+inline constexpr std::array kSaleDetails = [] {
+  std::array<HerdColumn, 4> details{};
+  std::size_t count = 0;
+  for (const FieldRow& field : kRecordFields) {
+    if (IsSaleDetail(field.field)) {
+      details.at(count++) = field.field;
+    }
+  }
+  return details;
+}();
+static_assert(std::ranges::count_if(kRecordFields,
+                                    [](const FieldRow& field) {
+                                      return IsSaleDetail(field.field);
+                                    }) == std::ssize(kSaleDetails),
+              "four sale details");
+
 // A whole number of kilograms, of euros, or a price in euros per kilogram.
 enum class Quantity { kNone, kWeight, kMoney, kPricePerKg };
 
@@ -46,8 +76,9 @@ constexpr Quantity QuantityOf(HerdColumn column) {
   }
 }
 
-// The column a header cell names. Case, blanks, underscores and hyphens do not matter
-// ("Animal  ID", "Bought_date", "WeightIn"), nor a unit after the name: a trailing "(...)" or
+// The column a header cell names. Case, blanks (line breaks too), underscores and hyphens do not
+// matter ("Animal  ID", "Bought_date", "WeightIn"), nor a unit after the name: a trailing "(...)"
+// or
 // ", ..." ("Cost (€)", "Weight out, kg"), which is then given as `unit`.
 struct HeaderName {
   std::optional<HerdColumn> column;

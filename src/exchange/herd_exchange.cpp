@@ -125,7 +125,7 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
     err << "nothing was written to " << Shown(herdFile) << '\n';
     return kCommandFailed;
   }
-  ReportFindings(err, Shown(csvFile), result.notices);
+  ReportNotices(err, Shown(csvFile), result.notices);
   if (!WriteFileSafely(herdFile, HerdFileText(result.records), existing, err)) {
     return kCommandFailed;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,12 +18,21 @@ namespace {
 
 constexpr std::size_t kIgnoredNamesShown = 6;
 
-constexpr std::array kRequiredColumns = {HerdColumn::kAnimalId,   HerdColumn::kSupplier,
-                                         HerdColumn::kBoughtDate, HerdColumn::kBreed,
-                                         HerdColumn::kSex,        HerdColumn::kCost,
-                                         HerdColumn::kWeightIn,   HerdColumn::kProcessingCost,
-                                         HerdColumn::kPricePerKg, HerdColumn::kSoldDate,
-                                         HerdColumn::kWeightOut};
+// The columns a header row leaves out that a herd list must have: every column but the optional
+// ones, except that a list may leave out all of the sale details (a purchase list).
+std::bitset<kHerdColumnCount> MissingColumns(const HerdHeader& header) {
+  const auto named = [&header](HerdColumn column) {
+    return header.places.at(static_cast<std::size_t>(column)) != kNoPlace;
+  };
+  const bool saleDetailsNamed = std::ranges::any_of(kSaleDetails, named);
+  std::bitset<kHerdColumnCount> missing;
+  for (const FieldRow& field : kRecordFields) {
+    const HerdColumn column = field.field;
+    missing[static_cast<std::size_t>(column)] =
+        !named(column) && !IsOptionalColumn(column) && (saleDetailsNamed || !IsSaleDetail(column));
+  }
+  return missing;
+}
 
 bool HoldsWord(std::string_view text, std::string_view word) {
   const std::string lower = LowerAscii(text);
@@ -82,15 +92,14 @@ class HeaderRowReader {
     }
   }
 
-  void Finish(bool quotesClosed) {
+  void Finish(bool quotesClosed, bool endsInQuotes) {
     reading_.header.columns.resize(named_);
     if (!quotesClosed) {
-      RefuseRow("a quoted cell is not closed on its line", -1);
+      RefuseRow(std::string(UnclosedQuote(endsInQuotes)), -1);
     }
     reading_.quotesClosed = quotesClosed;
-    reading_.complete = quotesClosed && std::ranges::all_of(kRequiredColumns, [this](HerdColumn c) {
-                          return reading_.header.places.at(static_cast<std::size_t>(c)) != kNoPlace;
-                        });
+    reading_.endsInQuotes = endsInQuotes;
+    reading_.complete = quotesClosed && MissingColumns(reading_.header).none();
     if (ignoredCount_ > kIgnoredNamesShown) {
       ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
     }
@@ -131,24 +140,26 @@ class HeaderRowReader {
 
 }  // namespace
 
-HeaderReading ReadHeaderRow(std::span<char> line, int row) {
+HeaderReading ReadHeaderRow(std::span<char> record, int row, bool endsInQuotes) {
   HeaderReading reading;
   reading.header.row = row;
-  reading.header.separator = ChooseSeparator(std::string_view(line.data(), line.size()));
+  reading.header.separator = ChooseSeparator(std::string_view(record.data(), record.size()));
   HeaderRowReader reader(reading);
   const bool closed = CellSplitter::SplitInPlace(
-      line, reading.header.separator,
+      record, reading.header.separator,
       [&reader](std::size_t place, std::string_view name) { reader.Cell(place, name); });
-  reader.Finish(closed);
+  reader.Finish(closed, endsInQuotes);
   return reading;
 }
 
 void AddColumnFindings(HeaderReading& reading) {
   const int row = reading.header.row;
-  for (const HerdColumn column : kRequiredColumns) {
-    if (reading.header.places.at(static_cast<std::size_t>(column)) == kNoPlace) {
-      reading.refusals.Add({row, kAfterTheCells, "", "",
-                            "the column \"" + std::string(ColumnName(column)) + "\" is missing"});
+  const std::bitset<kHerdColumnCount> missing = MissingColumns(reading.header);
+  for (std::size_t column = 0; column < kHerdColumnCount; ++column) {
+    if (missing[column]) {
+      reading.refusals.Add(
+          {row, kAfterTheCells, "", "",
+           "the column \"" + std::string(kHerdColumnNames.at(column)) + "\" is missing"});
     }
   }
   if (!reading.ignoredColumns.empty()) {

@@ -38,6 +38,7 @@ struct HeaderReading {
   int herdColumns = 0;    // how many herd columns it names
   bool complete = false;  // it names every column a herd list must have
   bool quotesClosed = true;
+  bool endsInQuotes = false;   // a quoted cell of it runs to the end of the file
   std::string ignoredColumns;  // the names of the columns that are not herd columns, as shown
   FindingList refusals;        // the header cells that cannot be read
   FindingList notices;         // the header cells read with a unit left out
@@ -46,6 +47,7 @@ struct HeaderReading {
 // Reads a row as a header row. The findings about the columns as a whole (those missing, those
 // ignored) are added only by AddColumnFindings, for the one row that becomes the header or the
 // one reported in its place: a file without a header row has every row read as one.
-// The line is split in place (CellSplitter::SplitInPlace).
-HeaderReading ReadHeaderRow(std::span<char> line, int row);
+// The record is split in place (CellSplitter::SplitInPlace); `endsInQuotes` is
+// CsvRecords::EndedInQuotes for it.
+HeaderReading ReadHeaderRow(std::span<char> record, int row, bool endsInQuotes);
 void AddColumnFindings(HeaderReading& reading);

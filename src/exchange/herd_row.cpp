@@ -8,12 +8,16 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "exchange/csv_text.h"
 #include "exchange/date_cells.h"
 #include "exchange/herd_values.h"
+#include "exchange/import_findings.h"
 #include "exchange/word_cells.h"
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
+#include "text/characters.h"
 
 namespace {
 
@@ -21,8 +25,10 @@ namespace {
 // read, so that no huge cell is ever copied.
 constexpr std::size_t kLongestNumberCell = 64;
 
-constexpr std::string_view kIdReason =
-    "must be 12 digits; in a spreadsheet, format the column as Text so that every digit is kept";
+constexpr std::string_view kIdReason = "must be 12 digits";
+constexpr std::string_view kIdDigitsLost =
+    "; in a spreadsheet, format the column as Text so that every digit is kept";
+constexpr std::string_view kLineBreakReason = "must be written on one line";
 constexpr std::string_view kDateReason =
     "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
 constexpr std::string_view kYearReason =
@@ -39,12 +45,6 @@ constexpr std::string_view kNotEurosReason =
     "is not in euros; this program keeps euros: convert it and write the number alone";
 constexpr std::string_view kNotKilogramsReason =
     "is not in kilograms; this program keeps kilograms: convert it and write the number alone";
-constexpr std::string_view kSaleCellEmpty = "must be filled, as the row has other sale details";
-
-// The sale details typed entry asks for together; the gross sale price and the sold flag follow
-// from them.
-constexpr std::array kSaleColumns = {HerdColumn::kSoldDate, HerdColumn::kWeightOut,
-                                     HerdColumn::kPricePerKg, HerdColumn::kProcessingCost};
 
 // The herd data file keeps six significant digits, and the price it was derived from was
 // rounded to six as well; within that the given gross sale price is the derived one.
@@ -72,6 +72,57 @@ std::string_view UnitOf(HerdColumn column) {
   }
 }
 
+// A number in scientific form, as a spreadsheet shows a long one in a cell formatted as a number:
+// 1.23457E+11 (1,23457E+11 with a decimal comma). Its digits past the sixth are lost.
+bool IsScientificNumber(std::string_view cell) {
+  const std::size_t exponent = cell.find_first_of("eE");
+  if (exponent == std::string_view::npos || exponent == 0) {
+    return false;
+  }
+  std::string_view power = cell.substr(exponent + 1);
+  if (power.starts_with('+') || power.starts_with('-')) {
+    power.remove_prefix(1);
+  }
+  std::string_view number = cell.substr(0, exponent);
+  const std::size_t mark = number.find_first_of(".,");
+  const std::string_view whole = number.substr(0, mark);
+  const std::string_view decimals =
+      mark == std::string_view::npos ? std::string_view("0") : number.substr(mark + 1);
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, IsDigit);
+  };
+  return digits(whole) && digits(decimals) && digits(power);
+}
+
+// A cell that means "none" in a sale column: a dash, an en or em dash, or n/a in any case.
+bool MeansNone(std::string_view cell) {
+  constexpr std::size_t kLongest = 3;
+  return cell.size() <= kLongest && (cell == "-" || cell == "\xE2\x80\x93" ||
+                                     cell == "\xE2\x80\x94" || LowerAscii(cell) == "n/a");
+}
+
+bool HoldsLineBreak(std::string_view cell) {
+  return cell.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Names joined by commas, and whether they are one ("is") or more ("are").
+std::string NamesOf(const std::vector<HerdColumn>& columns) {
+  std::string names;
+  for (const HerdColumn column : columns) {
+    names.append(names.empty() ? "" : ", ").append(ColumnName(column));
+  }
+  return names + (columns.size() == 1 ? " is" : " are");
+}
+
+Reading ReadingOf(DateForm form) {
+  switch (form) {
+    case DateForm::kYearFirst: return Reading::kYearFirst;
+    case DateForm::kMonthName: return Reading::kMonthName;
+    case DateForm::kDayFirst: break;
+  }
+  return Reading::kDayFirst;
+}
+
 // How many decimals a number cell shows ("4.00": 2); none for an exponent form.
 std::optional<int> ShownDecimals(std::string_view number) {
   if (number.find_first_of("eE") != std::string_view::npos) {
@@ -85,9 +136,15 @@ std::optional<int> ShownDecimals(std::string_view number) {
 
 HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
                              DateColumns& dateColumns, HerdImport& findings)
-    : row_(row), header_(header), dateColumns_(dateColumns), findings_(findings) {}
+    : row_(row),
+      cells_(row.cells),
+      header_(header),
+      dateColumns_(dateColumns),
+      findings_(findings) {}
 
-std::optional<FarmAnimal> HerdRowReader::Read() const {
+std::optional<FarmAnimal> HerdRowReader::Read() {
+  RefuseLineBreaks();
+  EmptyDashes();
   const std::optional<std::string> id = AnimalId();
   const std::optional<std::string> supplier = Name(HerdColumn::kSupplier);
   const std::optional<std::string> bought = Date(HerdColumn::kBoughtDate);
@@ -98,7 +155,8 @@ std::optional<FarmAnimal> HerdRowReader::Read() const {
   FarmAnimal record;
   ResetToEmptySlot(record);  // the sale values of an animal entered without sale details
   const bool saleRead = ReadSale(record);
-  if (!id || !supplier || !bought || !breed || !sex || !cost || !weightIn || !saleRead) {
+  if (!id || !supplier || !bought || !breed || !sex || !cost || !weightIn || !saleRead ||
+      lineBreaks_.any()) {
     return std::nullopt;
   }
   record.setAnimalid(false, *id);
@@ -115,26 +173,62 @@ std::optional<FarmAnimal> HerdRowReader::Read() const {
 }
 
 std::string_view HerdRowReader::Cell(HerdColumn column) const {
-  return row_.cells.at(static_cast<std::size_t>(column));
+  return cells_.at(static_cast<std::size_t>(column));
 }
 
+int HerdRowReader::Place(HerdColumn column) const {
+  return static_cast<int>(header_.places.at(static_cast<std::size_t>(column)));
+}
+
+// A cell refused for its line break is refused for nothing else.
 bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
-  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
-  if (findings_.refusals.CountIfNotKept(row_.number, static_cast<int>(place))) {
+  if (lineBreaks_.test(static_cast<std::size_t>(column)) ||
+      findings_.refusals.CountIfNotKept(row_.number, Place(column))) {
     return false;
   }
-  findings_.refusals.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
-                          ShownValue(Cell(column)), std::move(reason)});
+  findings_.refusals.Add({row_.number, Place(column), std::string(ColumnName(column)),
+                          ShownValue(Cell(column)), std::move(reason),
+                          NamedCharacters(Cell(column), findings_.encoding)});
   return false;
 }
 
-void HerdRowReader::Notice(HerdColumn column, std::string readAs) const {
-  const std::size_t place = header_.places.at(static_cast<std::size_t>(column));
-  if (findings_.notices.CountIfNotKept(row_.number, static_cast<int>(place))) {
+void HerdRowReader::NoticeReading(HerdColumn column, Reading reading, std::string_view keptAs,
+                                  std::string_view after) const {
+  NoticeList& notices = findings_.notices;
+  if (notices.CountReadingIfNotKept(row_.number, Place(column), reading)) {
     return;
   }
-  findings_.notices.Add({row_.number, static_cast<int>(place), std::string(ColumnName(column)),
-                         ShownValue(Cell(column)), std::move(readAs)});
+  const std::string text = keptAs.empty() ? std::string("read as empty")
+                                          : "read as " + std::string(keptAs) + std::string(after);
+  notices.AddReading(
+      {row_.number, Place(column), std::string(ColumnName(column)), ShownValue(Cell(column)), text},
+      reading, std::string(keptAs));
+}
+
+void HerdRowReader::Warn(HerdColumn column, std::string text) const {
+  if (findings_.notices.CountWarningIfNotKept(row_.number, Place(column))) {
+    return;
+  }
+  findings_.notices.AddWarning({row_.number, Place(column), std::string(ColumnName(column)),
+                                ShownValue(Cell(column)), std::move(text)});
+}
+
+void HerdRowReader::RefuseLineBreaks() {
+  for (const FieldRow& field : kRecordFields) {
+    if (HoldsLineBreak(Cell(field.field))) {
+      static_cast<void>(Refuse(field.field, std::string(kLineBreakReason)));
+      lineBreaks_.set(static_cast<std::size_t>(field.field));
+    }
+  }
+}
+
+void HerdRowReader::EmptyDashes() {
+  for (const FieldRow& field : kRecordFields) {
+    if (IsSaleColumn(field.field) && MeansNone(Cell(field.field))) {
+      NoticeReading(field.field, Reading::kReadAsEmpty, {});
+      cells_.at(static_cast<std::size_t>(field.field)) = {};
+    }
+  }
 }
 
 std::optional<std::string> HerdRowReader::AnimalId() const {
@@ -144,10 +238,14 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
   }
   std::optional<std::string> restored = RestoreDroppedZeros(cell);
   if (restored) {
-    Notice(HerdColumn::kAnimalId, "read as " + *restored + ", its leading zeros restored");
+    NoticeReading(HerdColumn::kAnimalId, Reading::kZerosRestored, *restored,
+                  ", its leading zeros restored");
     return restored;
   }
-  static_cast<void>(Refuse(HerdColumn::kAnimalId, std::string(kIdReason)));
+  // Advice on the column's format only for a number whose digits the spreadsheet lost.
+  static_cast<void>(Refuse(HerdColumn::kAnimalId,
+                           std::string(kIdReason).append(
+                               IsScientificNumber(cell) ? kIdDigitsLost : std::string_view())));
   return std::nullopt;
 }
 
@@ -162,7 +260,7 @@ std::optional<std::string> HerdRowReader::Name(HerdColumn column) const {
     return std::nullopt;
   }
   if (name.plain != cell) {
-    Notice(column, "read as " + ShownValue(name.plain) + ", without accents");
+    NoticeReading(column, Reading::kWithoutAccents, name.plain, ", without accents");
   }
   return std::move(name.plain);
 }
@@ -173,12 +271,15 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
   switch (date.verdict) {
     case DateVerdict::kAsIs:
       if (!inCalendar) {
-        Notice(column, "is not a day of the calendar; kept as it is, as typed entry keeps it");
+        Warn(column, "is not a day of the calendar; kept as it is, as typed entry keeps it");
       }
       return std::move(date.date);
     case DateVerdict::kConverted:
-      Notice(column,
-             "read as " + date.date + (inCalendar ? "" : ", which is not a day of the calendar"));
+      if (inCalendar) {
+        NoticeReading(column, ReadingOf(date.form), date.date);
+      } else {
+        Warn(column, "read as " + date.date + ", which is not a day of the calendar");
+      }
       return std::move(date.date);
     case DateVerdict::kMonthFirst: {
       bool& shown = column == HerdColumn::kBoughtDate ? dateColumns_.boughtMonthFirst
@@ -206,7 +307,7 @@ void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
                                              const std::string& sold) const {
   const std::optional<int> days = DaysBetween(bought, sold);
   if (days && *days < 0) {
-    Notice(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
+    Warn(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
   }
 }
 
@@ -217,7 +318,7 @@ std::optional<std::string> HerdRowReader::Sex() const {
   }
   std::optional<std::string> sex = ReadSexCell(cell);
   if (sex) {
-    Notice(HerdColumn::kSex, "read as " + *sex);
+    NoticeReading(HerdColumn::kSex, Reading::kSexWord, *sex);
     return sex;
   }
   static_cast<void>(Refuse(HerdColumn::kSex, std::string(kSexReason)));
@@ -252,7 +353,8 @@ std::optional<UnitCell> HerdRowReader::WithoutUnit(HerdColumn column) const {
 void HerdRowReader::NoticeUnit(HerdColumn column, const UnitCell& cell,
                                const std::string& readAs) const {
   if (!cell.unit.empty()) {
-    Notice(column, "read as " + readAs + ", \"" + ShownValue(cell.unit) + "\" dropped");
+    NoticeReading(column, Reading::kUnitDropped, readAs,
+                  ", \"" + ShownValue(cell.unit) + "\" dropped");
   }
 }
 
@@ -305,7 +407,7 @@ std::optional<float> HerdRowReader::Price(HerdColumn column) const {
 }
 
 bool HerdRowReader::AnySaleCellFilled() const {
-  return std::ranges::any_of(kSaleColumns,
+  return std::ranges::any_of(kSaleDetails,
                              [this](HerdColumn column) { return !Cell(column).empty(); });
 }
 
@@ -313,6 +415,10 @@ bool HerdRowReader::AnySaleCellFilled() const {
 bool HerdRowReader::ReadSale(FarmAnimal& record) const {
   if (!AnySaleCellFilled()) {
     return CheckUnsold();
+  }
+  if (std::ranges::any_of(kSaleDetails,
+                          [this](HerdColumn column) { return Cell(column).empty(); })) {
+    return RefuseSomeSaleDetails();
   }
   SaleDetails sale;
   // Every cell is checked, so that every refused one is reported.
@@ -334,10 +440,31 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
   return true;
 }
 
-bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
-  if (Cell(column).empty()) {
-    return Refuse(column, std::string(kSaleCellEmpty));
+bool HerdRowReader::RefuseSomeSaleDetails() const {
+  std::vector<HerdColumn> filled;
+  std::vector<HerdColumn> empty;
+  SaleDetails sale;
+  for (const HerdColumn column : kSaleDetails) {
+    if (Cell(column).empty()) {
+      empty.push_back(column);
+    } else {
+      filled.push_back(column);
+      static_cast<void>(ReadSaleCell(column, sale));  // the filled ones must be right too
+    }
   }
+  // In the order the file shows them.
+  const auto place = [this](HerdColumn column) { return Place(column); };
+  std::ranges::sort(filled, {}, place);
+  std::ranges::sort(empty, {}, place);
+  if (!findings_.refusals.CountIfNotKept(row_.number, -1)) {
+    findings_.refusals.Add({row_.number, -1, "", "",
+                            NamesOf(filled) + " filled but " + NamesOf(empty) +
+                                " empty; fill all four for an animal sold, none for one not sold"});
+  }
+  return false;
+}
+
+bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
   switch (column) {
     case HerdColumn::kSoldDate: return Take(Date(column), sale.soldDate);
     case HerdColumn::kWeightOut: return Take(Whole(column), sale.weightOut);

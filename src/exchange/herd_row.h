@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ struct DateColumns {
 
 // Reads one row of a herd list as a record. Every refused cell is added to the refusals, every
 // cell read in another form than it has to the notices; a record is given only when no cell was
-// refused.
+// refused. A cell that holds a line break is refused for that alone.
 class HerdRowReader {
  public:
   HerdRowReader(const HerdRowCells& row, const HerdHeader& header, DateColumns& dateColumns,
@@ -38,12 +39,21 @@ class HerdRowReader {
   HerdRowReader& operator=(HerdRowReader&&) = delete;
   ~HerdRowReader() = default;
 
-  [[nodiscard]] std::optional<FarmAnimal> Read() const;
+  // Reads the row once.
+  [[nodiscard]] std::optional<FarmAnimal> Read();
 
  private:
   [[nodiscard]] std::string_view Cell(HerdColumn column) const;
+  [[nodiscard]] int Place(HerdColumn column) const;
   [[nodiscard]] bool Refuse(HerdColumn column, std::string reason) const;
-  void Notice(HerdColumn column, std::string readAs) const;
+  // A value read in another form: "read as KEPT" and `after`, or "read as empty".
+  void NoticeReading(HerdColumn column, Reading reading, std::string_view keptAs,
+                     std::string_view after = {}) const;
+  // A value kept that may be wrong.
+  void Warn(HerdColumn column, std::string text) const;
+  void RefuseLineBreaks();
+  // Empties the sale cells that hold only a dash or "n/a".
+  void EmptyDashes();
 
   [[nodiscard]] std::optional<std::string> AnimalId() const;
   [[nodiscard]] std::optional<std::string> Name(HerdColumn column) const;
@@ -66,9 +76,11 @@ class HerdRowReader {
   };
 
   [[nodiscard]] bool ReadSale(FarmAnimal& record) const;
-  // One of the four sale cells, which must be filled.
+  // One of the four sale cells, filled.
   [[nodiscard]] bool ReadSaleCell(HerdColumn column, SaleDetails& sale) const;
   [[nodiscard]] bool AnySaleCellFilled() const;
+  // Refuses a row with some of the sale details but not all, naming those filled; false.
+  [[nodiscard]] bool RefuseSomeSaleDetails() const;
   [[nodiscard]] bool CheckUnsold() const;
   // The gross sale price derived, or the file's own where it agrees; false once refused.
   [[nodiscard]] bool GrossSalePrice(int weightOut, float pricePerKg, float& gross) const;
@@ -80,6 +92,8 @@ class HerdRowReader {
   [[nodiscard]] bool CheckSoldCell(bool sold) const;
 
   const HerdRowCells& row_;
+  std::array<std::string_view, kHerdColumnCount> cells_;  // the row's, some sale cells emptied
+  std::bitset<kHerdColumnCount> lineBreaks_;              // the cells refused for a line break
   const HerdHeader& header_;
   DateColumns& dateColumns_;
   HerdImport& findings_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/safe_text.h"
 #include "text/utf8.h"
@@ -12,6 +13,25 @@
 namespace {
 
 constexpr std::size_t kLongestShownValue = 40;
+
+// Many readings of a kind, as a grouped line counts them.
+std::string_view ManyRead(Reading reading) {
+  switch (reading) {
+    case Reading::kZerosRestored: return "IDs read with their leading zeros restored";
+    case Reading::kDayFirst: return "dates read day first";
+    case Reading::kYearFirst: return "dates read year first";
+    case Reading::kMonthName: return "dates read with the month's name";
+    case Reading::kWithoutAccents: return "names read without accents";
+    case Reading::kSexWord: return "words read as m or f";
+    case Reading::kUnitDropped: return "numbers read without their unit";
+    case Reading::kReadAsEmpty: return "dashes or n/a read as empty";
+  }
+  return {};
+}
+
+std::pair<int, int> PlaceOf(const ImportFinding& finding) {
+  return {finding.row, finding.order};
+}
 
 }  // namespace
 
@@ -35,6 +55,77 @@ bool FindingList::CountIfNotKept(int row, int order) {
   }
   ++count_;
   return true;
+}
+
+void NoticeList::AddReading(const ImportFinding& finding, Reading reading, std::string keptAs) {
+  readings_.Add(finding);
+  if (Group* group = FindGroup(finding.order, reading)) {
+    ++group->count;
+    return;
+  }
+  groups_.push_back({reading, 1, finding, std::move(keptAs)});
+}
+
+bool NoticeList::CountReadingIfNotKept(int row, int order, Reading reading) {
+  Group* group = FindGroup(order, reading);
+  if (group == nullptr || !readings_.CountIfNotKept(row, order)) {
+    return false;
+  }
+  ++group->count;
+  return true;
+}
+
+NoticeList::Group* NoticeList::FindGroup(int order, Reading reading) {
+  const auto found = std::ranges::find_if(groups_, [order, reading](const Group& group) {
+    return group.first.order == order && group.reading == reading;
+  });
+  return found == groups_.end() ? nullptr : &*found;
+}
+
+ImportFinding NoticeList::GroupLine(const Group& group) {
+  if (group.count == 1) {
+    return group.first;
+  }
+  const ImportFinding& first = group.first;
+  std::string text = first.column + ": " + std::to_string(group.count) + " " +
+                     std::string(ManyRead(group.reading)) + ", such as row " +
+                     std::to_string(first.row) + " " + first.value;
+  if (!group.keptAs.empty()) {
+    text += " as " + group.keptAs;
+  }
+  return {0, -1, "", "", std::move(text)};
+}
+
+NoticeList::Shown NoticeList::Lines() const {
+  Shown shown;
+  const auto take = [&shown](std::span<const ImportFinding> findings) {
+    shown.lines.insert(shown.lines.end(), findings.begin(), findings.end());
+  };
+  take(file_.Kept());
+  take(warnings_.Kept());
+  std::size_t listed = shown.lines.size();
+  if (size() <= kShownLines) {
+    take(readings_.Kept());
+    listed = shown.lines.size();
+  } else {
+    std::vector<const Group*> groups;
+    for (const Group& group : groups_) {
+      groups.push_back(&group);
+    }
+    std::ranges::sort(groups, {}, [](const Group* group) { return PlaceOf(group->first); });
+    for (const Group* group : groups) {
+      if (shown.lines.size() < kShownLines) {
+        shown.lines.push_back(GroupLine(*group));
+        listed += group->count;
+      }
+    }
+  }
+  if (shown.lines.size() > kShownLines) {
+    listed -= shown.lines.size() - kShownLines;
+    shown.lines.resize(kShownLines);
+  }
+  shown.left = size() - listed;
+  return shown;
 }
 
 std::string ShownValue(std::string_view value) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Something import found in one place of a CSV file: a refused value, or a value it read in
@@ -14,6 +16,9 @@ struct ImportFinding {
   std::string column;  // empty for a row (or the file) as a whole
   std::string value;   // the cell as it may be shown (ShownValue); shown only with a column
   std::string text;    // why it was refused, or what it was read as
+  // The characters of the value that a message names, as they may be hard to see or shown as
+  // U+FFFD: "a tab, U+0009". Empty for none.
+  std::string characters = {};
 };
 
 // Orders findings by row, and within a row by column (a finding about the row as a whole first,
@@ -38,6 +43,67 @@ class FindingList {
  private:
   std::vector<ImportFinding> kept_;
   std::size_t count_ = 0;
+};
+
+// The kinds of value read in another form than the file has it, by which notices are grouped.
+enum class Reading : std::uint8_t {
+  kZerosRestored,   // an animal ID given back its leading zeros
+  kDayFirst,        // a date of numbers, read day first
+  kYearFirst,       // a date yyyy-mm-dd
+  kMonthName,       // a date with the month's name
+  kWithoutAccents,  // a name whose accented letters became plain
+  kSexWord,         // a word for the sex, read as m or f
+  kUnitDropped,     // a number written with its unit
+  kReadAsEmpty,     // a dash or "n/a" in a sale column
+};
+
+// What import tells about a file it read: first the notices about the file as a whole and its
+// header row; then each value kept that may be wrong (a date not in the calendar, a sale before
+// the purchase, a row skipped), one line each; then the values read in another form. Those are
+// listed one by one when every notice fits in the lines shown; when they do not, one line per
+// column and kind of reading gives their count and the first as an example. Like FindingList,
+// it keeps only what it may show.
+class NoticeList {
+ public:
+  static constexpr std::size_t kShownLines = FindingList::kShownFindings;
+
+  void AddAboutFile(ImportFinding finding) { file_.Add(std::move(finding)); }
+  void AddWarning(ImportFinding finding) { warnings_.Add(std::move(finding)); }
+  bool CountWarningIfNotKept(int row, int order) { return warnings_.CountIfNotKept(row, order); }
+
+  // A value read in another form, kept as `keptAs` (empty for an empty value).
+  void AddReading(const ImportFinding& finding, Reading reading, std::string keptAs);
+  // Counts a reading that would be neither shown nor its group's example, and says so: the caller
+  // need not build it.
+  bool CountReadingIfNotKept(int row, int order, Reading reading);
+
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] std::size_t size() const {
+    return file_.size() + warnings_.size() + readings_.size();
+  }
+
+  // The lines to show, at most kShownLines, and how many notices they leave out.
+  struct Shown {
+    std::vector<ImportFinding> lines;
+    std::size_t left = 0;
+  };
+  [[nodiscard]] Shown Lines() const;
+
+ private:
+  // The readings of one kind in one column: how many, and the first.
+  struct Group {
+    Reading reading;
+    std::size_t count;
+    ImportFinding first;
+    std::string keptAs;
+  };
+  Group* FindGroup(int order, Reading reading);
+  [[nodiscard]] static ImportFinding GroupLine(const Group& group);
+
+  FindingList file_;
+  FindingList warnings_;
+  FindingList readings_;
+  std::vector<Group> groups_;  // in the order of their first reading
 };
 
 // Text from a file as a message may show it: safe on a terminal (text/safe_text.h), and a long

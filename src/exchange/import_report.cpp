@@ -1,6 +1,8 @@
 #include "exchange/import_report.h"
 
+#include <cstddef>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,20 +16,33 @@ void WriteFinding(std::ostream& err, const std::string& file, const ImportFindin
     err << "row " << finding.row;
     if (!finding.column.empty()) {
       err << ", " << finding.column << " \"" << SafeText(finding.value) << '"';
+      if (!finding.characters.empty()) {
+        err << " (" << finding.characters << ')';
+      }
     }
     err << ": ";
   }
   err << SafeText(finding.text) << '\n';
 }
 
+void WriteFindings(std::ostream& err, std::string_view file,
+                   std::span<const ImportFinding> findings, std::size_t left) {
+  const std::string shownFile = SafeText(file);
+  for (const ImportFinding& finding : findings) {
+    WriteFinding(err, shownFile, finding);
+  }
+  if (left > 0) {
+    err << shownFile << ": " << left << " more not shown\n";
+  }
+}
+
 }  // namespace
 
 void ReportFindings(std::ostream& err, std::string_view file, const FindingList& findings) {
-  const std::string shownFile = SafeText(file);
-  for (const ImportFinding& finding : findings.Kept()) {
-    WriteFinding(err, shownFile, finding);
-  }
-  if (findings.size() > findings.Kept().size()) {
-    err << shownFile << ": " << findings.size() - findings.Kept().size() << " more not shown\n";
-  }
+  WriteFindings(err, file, findings.Kept(), findings.size() - findings.Kept().size());
+}
+
+void ReportNotices(std::ostream& err, std::string_view file, const NoticeList& notices) {
+  const NoticeList::Shown shown = notices.Lines();
+  WriteFindings(err, file, shown.lines, shown.left);
 }

@@ -155,7 +155,8 @@ check_import_tables() {
     run 0 import list.csv herd.txt
     same_file "$folder/herd.txt" "$cases/accepted/$case.txt" "accepted $case"
     same_file "$work/err" "$cases/accepted/$case.err" "accepted $case notices"
-    same_text "$work/out" "herd.txt: 3 animals written" "accepted $case"
+    same_text "$work/out" "herd.txt: $(head -n 1 "$cases/accepted/$case.txt") animals written" \
+      "accepted $case"
   done
 }
 
@@ -190,6 +191,12 @@ CASES
   only_files "odd.csv sheet.ods sheet.xls sheet.xlsx " "refused kinds"
 }
 
+# purchase_list N: a list of N animals bought, none sold, without the sale columns.
+purchase_list() {
+  echo 'Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in'
+  for i in $(seq 1 "$1"); do printf '%012d,Ann,01/02/23,Angus,m,1,2\n' "$i"; done
+}
+
 check_import_files() {
   fresh_folder
   local header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Processing cost,Price per kg,Sold date,Weight out'
@@ -212,13 +219,17 @@ check_import_files() {
   run 1 import zero-byte.csv herd.txt --replace
   same_text "$work/err" "$(printf 'zero-byte.csv: is not a text file\nnothing was written to herd.txt')" \
     "NUL byte"
-  { echo "$header"; for i in $(seq 1 1001); do printf '%012d,Ann,01/02/23,Angus,m,1,2,,,,\n' "$i"; done; } \
-    >"$folder/long.csv"
+  # A purchase list of as many animals as a herd data file holds, then one more.
+  purchase_list 1000 >"$folder/purchases.csv"
+  run 0 import purchases.csv herd.txt --replace
+  same_text "$work/out" "herd.txt: 1000 animals written" "1000 animals"
+  [ "$(head -n 1 "$folder/herd.txt")" = 1000 ] || fail "the purchase list of 1000 was not written"
+  purchase_list 1001 >"$folder/long.csv"
   run 1 import long.csv herd.txt --replace
   same_text "$work/err" \
     "$(printf 'long.csv: holds 1001 animals, more than the 1000 a herd data file may hold\nnothing was written to herd.txt')" \
     "1001 animals"
-  [ "$(head -n 1 "$folder/herd.txt")" = 1 ] || fail "a refused import changed the herd data file"
+  [ "$(head -n 1 "$folder/herd.txt")" = 1000 ] || fail "a refused import changed the herd data file"
 }
 
 # Export (in either dialect: OPTION is --decimal-comma or empty) then import: a herd data file is

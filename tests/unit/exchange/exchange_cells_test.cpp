@@ -42,6 +42,19 @@ TEST(DateCells, SpreadsheetFormsReadDayFirst) {
       {"05/11/024", kNotADate, ""},
       {"05-11-24", kNotADate, ""},
       {"05-Noo-24", kNotADate, ""},
+      {"12-Sept-25", kConverted, "12/09/25"},
+      {"12-SEP-25", kConverted, "12/09/25"},
+      {"5 November 2024", kConverted, "05/11/24"},
+      {"30 september 2024", kConverted, "30/09/24"},
+      {"1 Feb. 25", kConverted, "01/02/25"},
+      {"5-november-24", kConverted, "05/11/24"},
+      {"5 Novembre 2024", kNotADate, ""},
+      {"5-Nov 2024", kNotADate, ""},
+      {"5  Nov 2024", kNotADate, ""},
+      {"5 Septe 2024", kNotADate, ""},
+      {"5 May. 2024", kNotADate, ""},
+      {"November 5 2024", kNotADate, ""},
+      {"5 Nov 1999", kYearOutOfRange, ""},
       {"45600", kNotADate, ""},
       {"", kNotADate, ""},
   };
@@ -51,6 +64,14 @@ TEST(DateCells, SpreadsheetFormsReadDayFirst) {
     EXPECT_EQ(date.date, c.date) << c.cell;
   }
   EXPECT_EQ(ReadDateCell("11/25/2024").notAMonth, 25);
+}
+
+TEST(DateCells, FormByTheOrderOfItsParts) {
+  EXPECT_EQ(ReadDateCell("5/3/2024").form, DateForm::kDayFirst);
+  EXPECT_EQ(ReadDateCell("5.3.24").form, DateForm::kDayFirst);
+  EXPECT_EQ(ReadDateCell("2024-03-05").form, DateForm::kYearFirst);
+  EXPECT_EQ(ReadDateCell("5-Mar-24").form, DateForm::kMonthName);
+  EXPECT_EQ(ReadDateCell("5 March 2024").form, DateForm::kMonthName);
 }
 
 TEST(WordCells, SexWords) {
@@ -105,6 +126,8 @@ TEST(HeaderNames, WrittenALittleDifferently) {
       {"Cost (\xE2\x82\xAC)", HerdColumn::kCost, "(\xE2\x82\xAC)"},
       {"Weight in (kg)", HerdColumn::kWeightIn, "(kg)"},
       {"Weight out, kg", HerdColumn::kWeightOut, ", kg"},
+      {"Weight out\n(kg)", HerdColumn::kWeightOut, "(kg)"},  // a header cell wrapped
+      {"Animal\r\nID", HerdColumn::kAnimalId, ""},
       {"Price per kg", HerdColumn::kPricePerKg, ""},
       {"Price per kg (\xE2\x82\xAC)", HerdColumn::kPricePerKg, "(\xE2\x82\xAC)"},
       {"Price", std::nullopt, ""},
