@@ -50,13 +50,20 @@ yes 'Notes,' | tr -d '\n' | make_csv header_of_ignored_columns
 { echo "$header"; head -c "$size" /dev/zero | tr '\0' '\200'; } | make_csv windows_1252_bytes
 { printf '\377\376'; yes a | head -c $((size / 2 - 1)) | iconv -f ASCII -t UTF-16LE; } | make_csv utf16
 { echo "$header"; printf '"'; head -c "$size" /dev/zero | tr '\0' 'a'; } | make_csv one_open_quote
+# Notes of three lines each in a quoted cell, as a spreadsheet writes a cell with line breaks.
+{ echo "$header,Notes"
+  yes '000000000001,Ann,01/02/23,Angus,m,100,300,,,,,,,"bought at the mart;
+lame on the left hind, ""vet called""
+fine since"'; } | make_csv quoted_notes_of_three_lines
 set -o pipefail
-echo "import of 8 MB CSV files ($size bytes each), peak resident memory (limit: 65536 KiB):"
+echo "import of 8 MB CSV files ($size bytes each), peak resident memory (limit: 65536 KiB)" \
+  "and time:"
 for csv in *.csv; do
   status=0
-  /usr/bin/time -f '%M' -o import_rss.txt "$build/herd" import "$csv" out.txt >/dev/null 2>&1 ||
+  /usr/bin/time -f '%M %e' -o import_rss.txt "$build/herd" import "$csv" out.txt >/dev/null 2>&1 ||
     status=$?
   # Every one of them is refused (exit status 1), most for holding more than 1000 animals.
   [ "$status" -eq 1 ] || { echo "herd import $csv exited with $status" >&2; exit 1; }
-  printf '  %-28s %6d KiB\n' "${csv%.csv}" "$(tail -n 1 import_rss.txt)"
+  read -r rss seconds < <(tail -n 1 import_rss.txt)
+  printf '  %-28s %6d KiB %6.2f s\n' "${csv%.csv}" "$rss" "$seconds"
 done

@@ -66,8 +66,12 @@ void RequireTypedForm(const FarmAnimal& record) {
   Require(IsUnsold(record) || FarmAnimal::CheckIfDateIsValid(record.getSellDate()));
 }
 
-void RequireFewShown(const FindingList& findings) {
-  Require(findings.Kept().size() == std::min(findings.size(), FindingList::kShownFindings));
+// One screenful of notices at most, and with the count of the rest every notice is accounted for.
+void RequireFewShown(const NoticeList& notices) {
+  const NoticeList::Shown shown = notices.Lines();
+  Require(shown.lines.size() <= NoticeList::kShownLines);
+  Require(shown.left <= notices.size());
+  Require(notices.size() <= NoticeList::kShownLines || shown.lines.size() < notices.size());
 }
 
 std::string Transformed(std::string_view data) {

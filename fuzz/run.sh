@@ -24,13 +24,21 @@ case $target in
       { printf '\012'; cat "$file"; } >"$seeds/$(echo "$file" | md5sum | cut -c1-16)"
     done ;;
   csv_import_fuzzer)
-    # CSV files as they are: the refused and accepted tables and an export.
+    # CSV files as they are: the refused and accepted tables and an export; then, as the tables
+    # hold only short ones, a long note of many lines in a quoted cell and a long row.
     find "$top/tests/exchange" -name '*.csv' -type f | while read -r file; do
       cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)"
-    done ;;
+    done
+    header='Animal ID,Supplier,Bought date,Breed,Sex,Cost,Weight in,Notes,Gross sale price'
+    { echo "$header"; printf '000000000001,Ann,01/02/23,Angus,m,100,300,"'
+      seq -f 'line %g of a note, ""quoted""' 1 1200; printf '",\n'
+      echo '000000000002,Bob,1 Sept 2024,Angus,f,100,300,-,n/a'; } >"$seeds/long_note"
+    { echo "$header"; printf '000000000003,Ann,01/02/23,Angus,m,100,300,'
+      seq -s ',' 1 9000; echo; } >"$seeds/long_row" ;;
 esac
 
 # The seed folder goes second: libFuzzer writes new inputs into the first folder only.
 cd "$build"
-"$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# Inputs up to 64 KiB, so that long rows and cells of many lines are fuzzed too.
+"$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" "$seeds"

@@ -68,17 +68,16 @@ class HerdListReader {
  public:
   explicit HerdListReader(HerdImport& result) : result_(result) {}
 
-  // A record of the file, split in place (CellSplitter::SplitInPlace); `endsInQuotes` is
-  // CsvRecords::EndedInQuotes for it.
-  void Record(std::span<char> record, int row, bool endsInQuotes) {
+  // A record of the file, whose text `text` is split in place (CellSplitter::SplitInPlace).
+  void Record(std::span<char> text, const CsvRecords::Record& record, int row) {
     if (refusedHeader_) {
       return;
     }
-    endsInQuotes_ = endsInQuotes;
+    record_ = record;
     if (header_) {
-      ReadRow(record, row);
+      ReadRow(text, row);
     } else {
-      SeekHeader(record, row);
+      SeekHeader(text, row);
     }
   }
 
@@ -111,7 +110,7 @@ class HerdListReader {
         std::string_view::npos) {
       return;  // a blank row
     }
-    HeaderReading reading = ReadHeaderRow(record, row, endsInQuotes_);
+    HeaderReading reading = ReadHeaderRow(record, row, record_.endsInQuotes);
     if (reading.header.columns.empty() && reading.quotesClosed) {
       return;  // a blank row
     }
@@ -172,6 +171,7 @@ class HerdListReader {
   bool SplitRow(std::span<char> record, int row) {
     cells_.number = row;
     cells_.cells.fill({});
+    cells_.lineBreaks = record_.lineBreaks;
     bool anyValue = false;
     bool anyHerdValue = false;
     std::optional<std::size_t> unnamed;
@@ -193,7 +193,7 @@ class HerdListReader {
         });
     if (!closed) {
       ++animals_;
-      RefuseRow(row, std::string(UnclosedQuote(endsInQuotes_)));
+      RefuseRow(row, std::string(UnclosedQuote(record_.endsInQuotes)));
       return false;
     }
     if (!anyValue) {
@@ -277,7 +277,7 @@ class HerdListReader {
   AnimalIdTally ids_;
   std::vector<int> rowOfRecord_;
   long long animals_ = 0;
-  bool endsInQuotes_ = false;  // of the record being read
+  CsvRecords::Record record_;  // the one being read
 };
 
 }  // namespace
@@ -314,12 +314,11 @@ HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   }
   HerdListReader reader(result);
   CsvRecords records(text.utf8);
-  std::string_view record;
+  CsvRecords::Record record;
   for (int row = 1; records.Next(record); ++row) {
     // The text is split where it is: each record once, in order.
-    const auto start = static_cast<std::size_t>(record.data() - text.utf8.data());
-    reader.Record(std::span<char>(text.utf8).subspan(start, record.size()), row,
-                  records.EndedInQuotes());
+    const auto start = static_cast<std::size_t>(record.text.data() - text.utf8.data());
+    reader.Record(std::span<char>(text.utf8).subspan(start, record.text.size()), record, row);
     if (const std::optional<char> separator = reader.Separator()) {
       records.UseSeparator(*separator);
     }

@@ -68,38 +68,43 @@ bool CsvLines::Next(std::string_view& line) {
   return true;
 }
 
-bool CsvRecords::Next(std::string_view& record) {
+bool CsvRecords::Next(Record& record) {
   if (rest_.empty()) {
     return false;
   }
-  const std::size_t end = RecordLength(rest_);
-  record = rest_.substr(0, end);
+  record = RecordAtStart(rest_);
+  const std::size_t end = record.text.size();
   rest_.remove_prefix(end == rest_.size() ? end : end + LineEndLength(rest_.substr(end)));
   return true;
 }
 
-std::size_t CsvRecords::RecordLength(std::string_view text) {
-  endedInQuotes_ = false;
+CsvRecords::Record CsvRecords::RecordAtStart(std::string_view text) const {
   // Most records hold no quote: they end at their line end.
   const auto* const first =
       std::ranges::find_if(text, [](char c) { return c == '"' || IsLineEnd(c); });
   if (first == text.end() || *first != '"') {
-    return static_cast<std::size_t>(first - text.begin());
+    return {text.substr(0, static_cast<std::size_t>(first - text.begin()))};
   }
+  Record record;
   QuoteState state = QuoteState::kCellStart;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     switch (state) {
-      case QuoteState::kQuoted: state = c == '"' ? QuoteState::kAfterQuote : state; break;
+      case QuoteState::kQuoted:
+        state = c == '"' ? QuoteState::kAfterQuote : state;
+        record.lineBreaks = record.lineBreaks || IsLineEnd(c);
+        break;
       case QuoteState::kStrayQuoted:
         if (IsLineEnd(c)) {
-          return at;
+          record.text = text.substr(0, at);
+          return record;
         }
         state = c == '"' ? QuoteState::kUnquoted : state;
         break;
       default:
         if (IsLineEnd(c)) {
-          return at;
+          record.text = text.substr(0, at);
+          return record;
         }
         if (c == '"') {
           state = state == QuoteState::kUnquoted ? QuoteState::kStrayQuoted : QuoteState::kQuoted;
@@ -111,8 +116,9 @@ std::size_t CsvRecords::RecordLength(std::string_view text) {
         break;
     }
   }
-  endedInQuotes_ = state == QuoteState::kQuoted;
-  return text.size();
+  record.text = text;
+  record.endsInQuotes = state == QuoteState::kQuoted;
+  return record;
 }
 
 std::string_view UnclosedQuote(bool toTheEnd) {

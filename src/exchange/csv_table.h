@@ -33,26 +33,28 @@ class CsvRecords {
   // The file's separator, once known; until then a comma, semicolon and tab each end a cell.
   void UseSeparator(char separator) { separator_ = separator; }
 
-  // The next record without its line end; false once the text has ended.
-  bool Next(std::string_view& record);
-  // True when the last record ran to the end of the text inside a quoted cell.
-  [[nodiscard]] bool EndedInQuotes() const { return endedInQuotes_; }
+  struct Record {
+    std::string_view text;      // without its line end
+    bool lineBreaks = false;    // a quoted cell of it holds a line break
+    bool endsInQuotes = false;  // it runs to the end of the text inside a quoted cell
+  };
+  // The next record; false once the text has ended.
+  bool Next(Record& record);
 
  private:
   [[nodiscard]] bool IsSeparator(char c) const {
     return separator_ == '\0' ? c == ',' || c == ';' || c == '\t' : c == separator_;
   }
-  // The length of the record at the start of `text`, up to its line end or the end of the text.
-  [[nodiscard]] std::size_t RecordLength(std::string_view text);
+  // The record at the start of `text`, up to its line end or the end of the text.
+  [[nodiscard]] Record RecordAtStart(std::string_view text) const;
 
   std::string_view rest_;
   char separator_ = '\0';
-  bool endedInQuotes_ = false;
 };
 
 // Why CellSplitter could not split a record: a quoted cell that runs to the end of the text
-// (`toTheEnd`, CsvRecords::EndedInQuotes), or a quote in the middle of a cell left open on its
-// line.
+// (`toTheEnd`, CsvRecords::Record::endsInQuotes), or a quote in the middle of a cell left open on
+// its line.
 std::string_view UnclosedQuote(bool toTheEnd);
 
 // The separator of a file, decided from its header row: a comma, semicolon or tab, whichever

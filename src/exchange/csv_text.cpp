@@ -137,6 +137,8 @@ std::string NameOf(char32_t codePoint, TextEncoding encoding) {
 
 std::string NamedCharacters(std::string_view text, TextEncoding encoding) {
   constexpr std::size_t kMostNamed = 3;
+  constexpr std::size_t kLongestRead = 1024;  // a value no longer is ever right
+  text = text.substr(0, kLongestRead);
   std::vector<std::string> names;
   for (std::size_t at = 0; at < text.size() && names.size() < kMostNamed;) {
     const std::optional<char32_t> codePoint = NextCodePoint(text, at);

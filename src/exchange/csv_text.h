@@ -21,5 +21,6 @@ CsvText DecodeCsvText(std::string bytes);
 // The characters of a value that a message names, as a terminal shows them as U+FFFD or hardly
 // at all: "a tab, U+0009", "a no-break space, U+00A0"; in text read as Windows-1252, each of the
 // five bytes it leaves undefined as "byte 0x81, not a character in Windows-1252". Each character
-// once, in the order they first appear, at most three, joined by "; "; empty for none.
+// once, in the order they first appear in the first 1024 bytes, at most three, joined by "; ";
+// empty for none.
 std::string NamedCharacters(std::string_view text, TextEncoding encoding);

@@ -44,22 +44,26 @@ constexpr bool IsSaleColumn(HerdColumn column) {
   return FieldOf(column).saleDetail || IsOptionalColumn(column);
 }
 
-// The sale details in the order of the columns.
-inline constexpr std::array kSaleDetails = [] {
-  std::array<HerdColumn, 4> details{};
+constexpr std::size_t CountColumnsWhere(bool (*holds)(HerdColumn)) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      kRecordFields, [holds](const FieldRow& field) { return holds(field.field); }));
+}
+
+// The columns for which `holds` is true, in their order.
+template <bool (*Holds)(HerdColumn)>
+constexpr std::array<HerdColumn, CountColumnsWhere(Holds)> ColumnsWhere() {
+  std::array<HerdColumn, CountColumnsWhere(Holds)> columns{};
   std::size_t count = 0;
   for (const FieldRow& field : kRecordFields) {
-    if (IsSaleDetail(field.field)) {
-      details.at(count++) = field.field;
+    if (Holds(field.field)) {
+      columns.at(count++) = field.field;
     }
   }
-  return details;
-}();
-static_assert(std::ranges::count_if(kRecordFields,
-                                    [](const FieldRow& field) {
-                                      return IsSaleDetail(field.field);
-                                    }) == std::ssize(kSaleDetails),
-              "four sale details");
+  return columns;
+}
+
+inline constexpr std::array kSaleDetails = ColumnsWhere<IsSaleDetail>();
+inline constexpr std::array kSaleColumns = ColumnsWhere<IsSaleColumn>();
 
 // A whole number of kilograms, of euros, or a price in euros per kilogram.
 enum class Quantity { kNone, kWeight, kMoney, kPricePerKg };

@@ -48,6 +48,6 @@ struct HeaderReading {
 // ignored) are added only by AddColumnFindings, for the one row that becomes the header or the
 // one reported in its place: a file without a header row has every row read as one.
 // The record is split in place (CellSplitter::SplitInPlace); `endsInQuotes` is
-// CsvRecords::EndedInQuotes for it.
+// CsvRecords::Record::endsInQuotes for it.
 HeaderReading ReadHeaderRow(std::span<char> record, int row, bool endsInQuotes);
 void AddColumnFindings(HeaderReading& reading);

@@ -75,7 +75,8 @@ std::string_view UnitOf(HerdColumn column) {
 // A number in scientific form, as a spreadsheet shows a long one in a cell formatted as a number:
 // 1.23457E+11 (1,23457E+11 with a decimal comma). Its digits past the sixth are lost.
 bool IsScientificNumber(std::string_view cell) {
-  const std::size_t exponent = cell.find_first_of("eE");
+  const std::size_t exponent =
+      cell.size() > kLongestNumberCell ? std::string_view::npos : cell.find_first_of("eE");
   if (exponent == std::string_view::npos || exponent == 0) {
     return false;
   }
@@ -96,9 +97,11 @@ bool IsScientificNumber(std::string_view cell) {
 
 // A cell that means "none" in a sale column: a dash, an en or em dash, or n/a in any case.
 bool MeansNone(std::string_view cell) {
-  constexpr std::size_t kLongest = 3;
-  return cell.size() <= kLongest && (cell == "-" || cell == "\xE2\x80\x93" ||
-                                     cell == "\xE2\x80\x94" || LowerAscii(cell) == "n/a");
+  constexpr std::string_view kNotApplicable = "n/a";
+  return cell == "-" || cell == "\xE2\x80\x93" || cell == "\xE2\x80\x94" ||
+         (cell.size() == kNotApplicable.size() &&
+          std::ranges::equal(cell, kNotApplicable,
+                             [](char c, char lower) { return LowerAscii(c) == lower; }));
 }
 
 bool HoldsLineBreak(std::string_view cell) {
@@ -172,22 +175,18 @@ std::optional<FarmAnimal> HerdRowReader::Read() {
   return record;
 }
 
-std::string_view HerdRowReader::Cell(HerdColumn column) const {
-  return cells_.at(static_cast<std::size_t>(column));
-}
-
 int HerdRowReader::Place(HerdColumn column) const {
   return static_cast<int>(header_.places.at(static_cast<std::size_t>(column)));
 }
 
 // A cell refused for its line break is refused for nothing else.
-bool HerdRowReader::Refuse(HerdColumn column, std::string reason) const {
+bool HerdRowReader::Refuse(HerdColumn column, std::string_view reason) const {
   if (lineBreaks_.test(static_cast<std::size_t>(column)) ||
       findings_.refusals.CountIfNotKept(row_.number, Place(column))) {
     return false;
   }
   findings_.refusals.Add({row_.number, Place(column), std::string(ColumnName(column)),
-                          ShownValue(Cell(column)), std::move(reason),
+                          ShownValue(Cell(column)), std::string(reason),
                           NamedCharacters(Cell(column), findings_.encoding)});
   return false;
 }
@@ -214,19 +213,22 @@ void HerdRowReader::Warn(HerdColumn column, std::string text) const {
 }
 
 void HerdRowReader::RefuseLineBreaks() {
+  if (!row_.lineBreaks) {
+    return;
+  }
   for (const FieldRow& field : kRecordFields) {
     if (HoldsLineBreak(Cell(field.field))) {
-      static_cast<void>(Refuse(field.field, std::string(kLineBreakReason)));
+      static_cast<void>(Refuse(field.field, kLineBreakReason));
       lineBreaks_.set(static_cast<std::size_t>(field.field));
     }
   }
 }
 
 void HerdRowReader::EmptyDashes() {
-  for (const FieldRow& field : kRecordFields) {
-    if (IsSaleColumn(field.field) && MeansNone(Cell(field.field))) {
-      NoticeReading(field.field, Reading::kReadAsEmpty, {});
-      cells_.at(static_cast<std::size_t>(field.field)) = {};
+  for (const HerdColumn column : kSaleColumns) {
+    if (!Cell(column).empty() && MeansNone(Cell(column))) {
+      NoticeReading(column, Reading::kReadAsEmpty, {});
+      cells_.at(static_cast<std::size_t>(column)) = {};
     }
   }
 }
@@ -243,9 +245,11 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
     return restored;
   }
   // Advice on the column's format only for a number whose digits the spreadsheet lost.
-  static_cast<void>(Refuse(HerdColumn::kAnimalId,
-                           std::string(kIdReason).append(
-                               IsScientificNumber(cell) ? kIdDigitsLost : std::string_view())));
+  std::string reason(kIdReason);
+  if (IsScientificNumber(cell)) {
+    reason += kIdDigitsLost;
+  }
+  static_cast<void>(Refuse(HerdColumn::kAnimalId, reason));
   return std::nullopt;
 }
 
@@ -295,11 +299,11 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       return std::nullopt;
     }
     case DateVerdict::kYearOutOfRange:
-      static_cast<void>(Refuse(column, std::string(kYearReason)));
+      static_cast<void>(Refuse(column, kYearReason));
       return std::nullopt;
     case DateVerdict::kNotADate: break;
   }
-  static_cast<void>(Refuse(column, std::string(kDateReason)));
+  static_cast<void>(Refuse(column, kDateReason));
   return std::nullopt;
 }
 
@@ -321,24 +325,23 @@ std::optional<std::string> HerdRowReader::Sex() const {
     NoticeReading(HerdColumn::kSex, Reading::kSexWord, *sex);
     return sex;
   }
-  static_cast<void>(Refuse(HerdColumn::kSex, std::string(kSexReason)));
+  static_cast<void>(Refuse(HerdColumn::kSex, kSexReason));
   return std::nullopt;
 }
 
 std::optional<UnitCell> HerdRowReader::WithoutUnit(HerdColumn column) const {
   if (Cell(column).size() > kLongestNumberCell) {
-    static_cast<void>(Refuse(
-        column,
-        std::string(QuantityOf(column) == Quantity::kPricePerKg ? kPriceReason : kWholeReason)));
+    static_cast<void>(
+        Refuse(column, QuantityOf(column) == Quantity::kPricePerKg ? kPriceReason : kWholeReason));
     return std::nullopt;
   }
   UnitCell cell = DropUnit(Cell(column), QuantityOf(column));
   switch (cell.problem) {
     case UnitCell::Problem::kNotEuros:
-      static_cast<void>(Refuse(column, std::string(kNotEurosReason)));
+      static_cast<void>(Refuse(column, kNotEurosReason));
       return std::nullopt;
     case UnitCell::Problem::kNotKilograms:
-      static_cast<void>(Refuse(column, std::string(kNotKilogramsReason)));
+      static_cast<void>(Refuse(column, kNotKilogramsReason));
       return std::nullopt;
     case UnitCell::Problem::kWrongUnit:
       static_cast<void>(Refuse(column, "has the unit \"" + ShownValue(cell.unit) + "\", but " +
@@ -369,16 +372,14 @@ std::optional<int> HerdRowReader::Whole(HerdColumn column) const {
     case WholeNumberVerdict::kNumber:
       NoticeUnit(column, *cell, std::to_string(number.value));
       return number.value;
-    case WholeNumberVerdict::kTooLarge:
-      static_cast<void>(Refuse(column, std::string(kTooLargeReason)));
-      break;
+    case WholeNumberVerdict::kTooLarge: static_cast<void>(Refuse(column, kTooLargeReason)); break;
     case WholeNumberVerdict::kNotWhole:
       if (const std::optional<std::string> plain =
               WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
         static_cast<void>(
             Refuse(column, "must be written without thousands separators, as " + *plain));
       } else {
-        static_cast<void>(Refuse(column, std::string(kWholeReason)));
+        static_cast<void>(Refuse(column, kWholeReason));
       }
       break;
   }
@@ -400,8 +401,7 @@ std::optional<float> HerdRowReader::Price(HerdColumn column) const {
           WithoutThousandsSeparators(text, header_.DecimalComma(), false)) {
     static_cast<void>(Refuse(column, "must be written without thousands separators, as " + *plain));
   } else {
-    static_cast<void>(
-        Refuse(column, std::string(header_.DecimalComma() ? kPriceOrCommaReason : kPriceReason)));
+    static_cast<void>(Refuse(column, header_.DecimalComma() ? kPriceOrCommaReason : kPriceReason));
   }
   return std::nullopt;
 }

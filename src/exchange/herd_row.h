@@ -17,6 +17,7 @@
 struct HerdRowCells {
   int number = 0;
   std::array<std::string_view, kHerdColumnCount> cells;
+  bool lineBreaks = false;  // the row holds a line break, in a quoted cell
 };
 
 // What import has learnt about whole columns: a date column that shows itself to be month first
@@ -43,9 +44,11 @@ class HerdRowReader {
   [[nodiscard]] std::optional<FarmAnimal> Read();
 
  private:
-  [[nodiscard]] std::string_view Cell(HerdColumn column) const;
+  [[nodiscard]] std::string_view Cell(HerdColumn column) const {
+    return cells_.at(static_cast<std::size_t>(column));
+  }
   [[nodiscard]] int Place(HerdColumn column) const;
-  [[nodiscard]] bool Refuse(HerdColumn column, std::string reason) const;
+  [[nodiscard]] bool Refuse(HerdColumn column, std::string_view reason) const;
   // A value read in another form: "read as KEPT" and `after`, or "read as empty".
   void NoticeReading(HerdColumn column, Reading reading, std::string_view keptAs,
                      std::string_view after = {}) const;

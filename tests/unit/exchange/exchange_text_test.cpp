@@ -89,7 +89,8 @@ std::vector<std::string> Cells(std::string_view line, char separator, bool& clos
 
 struct Records {
   std::vector<std::string> texts;
-  bool endedInQuotes = false;  // the last one
+  std::vector<bool> lineBreaks;
+  bool endsInQuotes = false;  // the last one
 };
 
 Records ReadRecords(std::string_view text, char separator = '\0') {
@@ -98,10 +99,11 @@ Records ReadRecords(std::string_view text, char separator = '\0') {
   if (separator != '\0') {
     reader.UseSeparator(separator);
   }
-  std::string_view record;
+  CsvRecords::Record record;
   while (reader.Next(record)) {
-    records.texts.emplace_back(record);
-    records.endedInQuotes = reader.EndedInQuotes();
+    records.texts.emplace_back(record.text);
+    records.lineBreaks.push_back(record.lineBreaks);
+    records.endsInQuotes = record.endsInQuotes;
   }
   return records;
 }
@@ -127,15 +129,17 @@ TEST(CsvRecords, QuotedCellsHoldLineBreaks) {
   for (const auto& c : cases) {
     const Records records = ReadRecords(c.text);
     EXPECT_EQ(records.texts, c.records) << c.text;
-    EXPECT_FALSE(records.endedInQuotes) << c.text;
+    EXPECT_FALSE(records.endsInQuotes) << c.text;
   }
+  EXPECT_EQ(ReadRecords("a,\"x\ny\"\nb,\"c\"\nd").lineBreaks,
+            (std::vector<bool>{true, false, false}));
 }
 
 TEST(CsvRecords, QuoteOpenAtTheEndRunsToIt) {
   const Records open = ReadRecords("h\na,\"x\nb,c\n");
   EXPECT_EQ(open.texts, (std::vector<std::string>{"h", "a,\"x\nb,c\n"}));
-  EXPECT_TRUE(open.endedInQuotes);
-  EXPECT_FALSE(ReadRecords("a,6\" tag").endedInQuotes);  // not a quoted cell
+  EXPECT_TRUE(open.endsInQuotes);
+  EXPECT_FALSE(ReadRecords("a,6\" tag").endsInQuotes);  // not a quoted cell
 }
 
 TEST(CsvRecords, CellsEndAtTheSeparatorOnceKnown) {
