@@ -22,6 +22,7 @@ enum class QuoteState : std::uint8_t {
   kQuoted,       // in a cell that starts with a quote: line ends are part of it
   kAfterQuote,   // past a quote that closes a quoted cell, or is the first of a doubled one
   kStrayQuoted,  // past a quote in the middle of a cell, which the library pairs all the same
+  kRecordEnd,    // at the line end that ends the record
 };
 
 bool IsLineEnd(char c) {
@@ -30,6 +31,29 @@ bool IsLineEnd(char c) {
 
 std::size_t LineEndLength(std::string_view text) {
   return text.starts_with("\r\n") ? 2U : 1U;
+}
+
+// The state after the character `c`, which `separator` says is the file's separator.
+QuoteState After(QuoteState state, char c, bool separator) {
+  switch (state) {
+    case QuoteState::kQuoted: return c == '"' ? QuoteState::kAfterQuote : state;
+    case QuoteState::kStrayQuoted:
+      if (IsLineEnd(c)) {
+        return QuoteState::kRecordEnd;
+      }
+      return c == '"' ? QuoteState::kUnquoted : state;
+    default: break;
+  }
+  if (IsLineEnd(c)) {
+    return QuoteState::kRecordEnd;
+  }
+  if (c == '"') {
+    return state == QuoteState::kUnquoted ? QuoteState::kStrayQuoted : QuoteState::kQuoted;
+  }
+  if (separator || (state == QuoteState::kCellStart && (c == ' ' || c == '\t'))) {
+    return QuoteState::kCellStart;
+  }
+  return QuoteState::kUnquoted;
 }
 
 template <char Separator>
@@ -89,32 +113,13 @@ CsvRecords::Record CsvRecords::RecordAtStart(std::string_view text) const {
   QuoteState state = QuoteState::kCellStart;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
-    switch (state) {
-      case QuoteState::kQuoted:
-        state = c == '"' ? QuoteState::kAfterQuote : state;
-        record.lineBreaks = record.lineBreaks || IsLineEnd(c);
-        break;
-      case QuoteState::kStrayQuoted:
-        if (IsLineEnd(c)) {
-          record.text = text.substr(0, at);
-          return record;
-        }
-        state = c == '"' ? QuoteState::kUnquoted : state;
-        break;
-      default:
-        if (IsLineEnd(c)) {
-          record.text = text.substr(0, at);
-          return record;
-        }
-        if (c == '"') {
-          state = state == QuoteState::kUnquoted ? QuoteState::kStrayQuoted : QuoteState::kQuoted;
-        } else if (IsSeparator(c)) {
-          state = QuoteState::kCellStart;
-        } else if (state != QuoteState::kCellStart || (c != ' ' && c != '\t')) {
-          state = QuoteState::kUnquoted;
-        }
-        break;
+    const QuoteState next = After(state, c, IsSeparator(c));
+    if (next == QuoteState::kRecordEnd) {
+      record.text = text.substr(0, at);
+      return record;
     }
+    record.lineBreaks = record.lineBreaks || (state == QuoteState::kQuoted && IsLineEnd(c));
+    state = next;
   }
   record.text = text;
   record.endsInQuotes = state == QuoteState::kQuoted;
