@@ -66,12 +66,14 @@ void RequireTypedForm(const FarmAnimal& record) {
   Require(IsUnsold(record) || FarmAnimal::CheckIfDateIsValid(record.getSellDate()));
 }
 
-// One screenful of notices at most, and with the count of the rest every notice is accounted for.
+// One screenful of notices at most: every one of them while they fit, else fewer lines, which
+// leave out fewer notices than there are.
 void RequireFewShown(const NoticeList& notices) {
   const NoticeList::Shown shown = notices.Lines();
   Require(shown.lines.size() <= NoticeList::kShownLines);
-  Require(shown.left <= notices.size());
-  Require(notices.size() <= NoticeList::kShownLines || shown.lines.size() < notices.size());
+  Require(shown.left < notices.size() || notices.empty());
+  Require(notices.size() > NoticeList::kShownLines ||
+          (shown.lines.size() == notices.size() && shown.left == 0));
 }
 
 std::string Transformed(std::string_view data) {

@@ -1,5 +1,6 @@
 #include "exchange/herd_columns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -9,10 +10,8 @@
 namespace {
 
 // A line break too: a spreadsheet wraps a long header cell ("Weight out" over "(kg)").
-constexpr std::string_view kIgnorable = " \t\r\n_-";
-
 bool Ignorable(char c) {
-  return kIgnorable.find(c) != std::string_view::npos;
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '_' || c == '-';
 }
 
 // The names are compared in lower case, without blanks, underscores and hyphens.
@@ -36,11 +35,11 @@ bool SameName(std::string_view name, std::string_view columnName) {
 }
 
 std::optional<HerdColumn> FindColumn(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(kIgnorable);
-  if (first == std::string_view::npos) {
+  const auto* const first = std::ranges::find_if_not(name, Ignorable);
+  if (first == name.end()) {
     return std::nullopt;
   }
-  const char initial = LowerAscii(name[first]);
+  const char initial = LowerAscii(*first);
   for (const FieldRow& field : kRecordFields) {
     if (LowerAscii(field.name.front()) == initial && SameName(name, field.name)) {
       return field.field;

@@ -99,7 +99,8 @@ class HeaderRowReader {
     }
     reading_.quotesClosed = quotesClosed;
     reading_.endsInQuotes = endsInQuotes;
-    reading_.complete = quotesClosed && MissingColumns(reading_.header).none();
+    reading_.complete =
+        quotesClosed && reading_.herdColumns > 0 && MissingColumns(reading_.header).none();
     if (ignoredCount_ > kIgnoredNamesShown) {
       ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
     }
