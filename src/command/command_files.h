@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ bool RefuseExisting(const std::filesystem::path& path, Existing existing, std::o
 
 // Puts `content` in the file's place through the same safe replace as a save.
 bool WriteFileSafely(const std::filesystem::path& path, std::string_view content, Existing existing,
+                     std::ostream& err);
+
+// Puts what `write` writes to its stream in the file's place, through the same safe replace: the
+// content goes out to the temporary file as it is written, never held whole. A failed write is
+// seen however `write` ends, and the file is then as it was.
+bool WriteFileSafely(const std::filesystem::path& path,
+                     const std::function<void(std::ostream&)>& write, Existing existing,
                      std::ostream& err);
 
 // True, once said, when both names lead to the same file: a command never writes what it reads.

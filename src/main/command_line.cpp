@@ -30,6 +30,7 @@ struct Command {
 constexpr std::array<std::string_view, 1> kReplace{"--replace"};
 constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
 constexpr std::array<std::string_view, 2> kExportOptions{"--decimal-comma", "--replace"};
+constexpr std::array<std::string_view, 2> kReportOptions{"--decimal-comma", "--replace"};
 
 constexpr std::array kCommands = {
     Command{"export", kExportOptions,
@@ -48,11 +49,12 @@ constexpr std::array kCommands = {
             "                                            --replace allows replacing HERDFILE\n",
             "  herd import herd.csv herd.txt --replace\n", RunImport},
     Command{
-        "report", kReplace,
-        "  herd report HERDFILE [HTMLFILE] [--replace]\n"
+        "report", kReportOptions,
+        "  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n"
         "                                            write a herd data file as an HTML page\n"
         "                                            with charts (to standard output without\n"
-        "                                            HTMLFILE); --replace allows replacing it\n",
+        "                                            HTMLFILE); --decimal-comma writes 1 234,50;\n"
+        "                                            --replace allows replacing HTMLFILE\n",
         "  herd report herd.txt herd.html\n", RunReport},
     Command{
         "recover", kRecoverOptions,

@@ -18,11 +18,12 @@ int RunReport(const CommandCall& call) {
   }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
-  return ReportHerdFile(operands[0], htmlFile, call.Has("--replace"), call.out, call.err);
+  const DecimalSign sign = call.Has("--decimal-comma") ? DecimalSign::kComma : DecimalSign::kPoint;
+  return ReportHerdFile(operands[0], htmlFile, call.Has("--replace"), sign, call.out, call.err);
 }
 
 int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile, bool replace,
-                   std::ostream& out, std::ostream& err) {
+                   DecimalSign sign, std::ostream& out, std::ostream& err) {
   const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
   if (htmlFile &&
       (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err))) {
@@ -33,16 +34,20 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   if (!records) {
     return kCommandFailed;
   }
-  const std::string page = ReportPage(herdFile.string(), *records);
+  // The page goes out as it is built.
+  const auto writePage = [&](std::ostream& page) {
+    WriteReportPage(page, herdFile.string(), *records, sign);
+  };
   if (!htmlFile) {
-    out << page << std::flush;
+    writePage(out);
+    out << std::flush;
     if (!out) {
       err << "herd: the report could not be written to standard output\n";
       return kCommandFailed;
     }
     return kCommandDone;
   }
-  if (!WriteFileSafely(*htmlFile, page, existing, err)) {
+  if (!WriteFileSafely(*htmlFile, writePage, existing, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, *htmlFile, records->size());

@@ -5,16 +5,25 @@
 #include <string>
 #include <string_view>
 
+#include "report/page_text.h"
+
 // One bar of a chart: what it stands for and its profit (below zero a loss); no value when the
 // profit cannot be given.
 struct ChartBar {
-  std::string label;
+  std::string_view label;
   std::optional<double> profit;
 };
 
 // An inline SVG bar chart of profits: one bar per entry from a zero line, a profit drawn solid
-// above it and a loss hatched below it, so that the two differ in black and white too. Each bar
-// carries its label and amount as a tooltip; the labels under the bars are shortened. `id` tells
-// the chart's pattern apart from another chart's on the same page.
+// and a loss hatched on the other side of it, so that the two differ in black and white too, over
+// a grid of round amounts. A few bars stand upright side by side; more lie one under the other,
+// so that a chart of any number of them keeps the width of a phone's screen. A bar is drawn as
+// its amount is shown, to the cent; one that is not zero is never thinner than 2 px. Each bar
+// carries its label and amount as a tooltip; labels are cut to the room they have. `id` tells the
+// chart's pattern apart from another chart's on the same page.
 std::string ProfitChart(std::string_view id, std::string_view description,
-                        std::span<const ChartBar> bars);
+                        std::span<const ChartBar> bars, DecimalSign sign);
+
+// What the chart's bars mean, for its caption.
+inline constexpr std::string_view kChartKey =
+    "a profit is a solid bar, a loss a striped bar on the other side of the zero line";

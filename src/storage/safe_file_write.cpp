@@ -212,15 +212,28 @@ void SafeFileWrite::CreateTemporaryBeside(NewFileAccess access) {
 }
 
 CommitResult SafeFileWrite::Commit(std::string_view content) {
+  Append(content);
+  return Commit();
+}
+
+bool SafeFileWrite::Append(std::string_view bytes) {
+  if (!Opened() || writeFailed_) {
+    return false;
+  }
+  writeFailed_ = !operations_.Write(*file_, bytes);
+  return !writeFailed_;
+}
+
+CommitResult SafeFileWrite::Commit() {
   if (!Opened()) {
     return CommitResult::kNotWritten;
   }
-  return WriteAndReplace(content);
+  return Replace();
 }
 
-CommitResult SafeFileWrite::WriteAndReplace(std::string_view content) {
+CommitResult SafeFileWrite::Replace() {
   // Without the sync, a power cut soon after the rename can leave the target empty.
-  const bool written = operations_.Write(*file_, content) && operations_.Sync(*file_);
+  const bool written = !writeFailed_ && operations_.Sync(*file_);
   const bool closed = operations_.Close(std::move(file_));
   if (!written || !closed) {
     return CommitResult::kNotWritten;

@@ -101,15 +101,23 @@ class SafeFileWrite {
   // Writes `content` and puts it in the target's place.
   CommitResult Commit(std::string_view content);
 
+  // Adds bytes to the temporary file, for a content written out as it is made rather than held
+  // whole; false once a write has failed (nothing more is written, and Commit() then writes
+  // nothing).
+  bool Append(std::string_view bytes);
+  // Puts what was appended in the target's place.
+  CommitResult Commit();
+
  private:
   void ClearAbandonedTemporaries() const;
   void CreateTemporaryBeside(NewFileAccess access);
-  CommitResult WriteAndReplace(std::string_view content);
+  CommitResult Replace();
 
   FileOperations& operations_;
   std::filesystem::path target_;
   Existing existing_;
   std::filesystem::path temporary_;
   FileHandle file_;
+  bool writeFailed_ = false;
   bool replaced_ = false;
 };
