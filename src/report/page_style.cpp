@@ -16,7 +16,8 @@ p { margin: 0.25rem 0; }
   gap: 0.5rem; margin: 0; }
 .figures div { border: 1px solid #8c8c8c; border-radius: 4px; padding: 0.5rem 0.75rem; }
 .figures dt { font-size: 0.85rem; color: #444444; }
-.figures dd { margin: 0; font-size: 1.3rem; font-weight: 600; font-variant-numeric: tabular-nums; }
+.figures dd { margin: 0; font-size: 1.3rem; font-weight: 600; font-variant-numeric: tabular-nums;
+  overflow-wrap: anywhere; }
 .table { overflow: auto; max-height: 85vh; margin-bottom: 0.5rem; max-width: max-content; }
 table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; }
 th, td { padding: 0.3rem 0.45rem; text-align: right; white-space: nowrap; background: #ffffff;
@@ -33,11 +34,18 @@ sup { font-size: 0.7em; line-height: 0; }
 .group figure { width: 28rem; }
 figure { margin: 0 0 1rem; }
 svg.chart { display: block; max-width: 100%; height: auto; font-family: inherit; }
-svg.chart .bar.loss { stroke: #a4161a; stroke-width: 1; }
+svg.patterns { position: absolute; }
+/* Dark enough to print black; a loss is striped in red, so it prints grey. */
+svg.chart .bar.profit { fill: #1b5e20; }
+svg.chart .bar.loss { fill: url(#loss-stripes); stroke: #a4161a; stroke-width: 1; }
+svg.chart .bar.even, svg.chart .bar.unknown { fill: none; }
+#loss-stripes .ground { fill: #ffffff; }
+#loss-stripes .stripe { fill: #a4161a; }
 svg.chart .grid { stroke: #d0d0d0; stroke-width: 1; }
 svg.chart .grid.zero { stroke: #1a1a1a; stroke-width: 1.5; }
-svg.chart text { font-size: 11px; fill: #1a1a1a; }
+svg.chart text { font-size: 11px; fill: #1a1a1a; text-anchor: end; }
 svg.chart .tick { fill: #444444; }
+svg.lying .tick { text-anchor: middle; }
 .empty { font-size: 1.2rem; margin-top: 1.5rem; }
 @media screen {
   .animals { font-size: 0.9rem; }
@@ -49,7 +57,10 @@ svg.chart .tick { fill: #444444; }
 @media screen and (max-width: 40rem) {
   body { padding: 0.6rem; }
   th, td { padding: 0.25rem 0.3rem; font-size: 0.9rem; }
-  .groups tr > :first-child { max-width: 9rem; }
+  tr > :first-child { min-width: min(7rem, 30vw); max-width: 40vw; white-space: normal;
+    overflow-wrap: anywhere; }
+  td.long { min-width: min(7.5rem, 40vw); max-width: 40vw; white-space: normal;
+    overflow-wrap: anywhere; }
 }
 @media print {
   body { max-width: none; padding: 0; font-size: 9pt; }

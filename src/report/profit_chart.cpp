@@ -21,9 +21,6 @@ constexpr double kFontSize = 11;  // of every text, as the style sheet sets it
 constexpr double kThinnestBar = 2;
 constexpr double kGap = 8;
 constexpr std::size_t kLongestTickLabel = 12;  // characters; a longer one takes the short form
-// Dark enough to print black; a loss is striped in the second colour, so it prints grey.
-constexpr std::string_view kProfitColour = "#1b5e20";
-constexpr std::string_view kLossColour = "#a4161a";
 
 // Upright bars side by side, with slanted labels under them.
 constexpr std::size_t kMostUprightBars = 5;
@@ -44,8 +41,13 @@ constexpr double kRowBarHeight = 12;
 constexpr int kMostLyingSteps = 5;
 constexpr std::size_t kBarsPerPiece = 25;
 
+// A coordinate to a tenth of a pixel, without a ".0".
 std::string Coordinate(double value) {
-  return FixedText(value, 1, DecimalSign::kPoint).value_or("0");
+  std::string text = FixedText(value, 1, DecimalSign::kPoint).value_or("0");
+  if (text.ends_with(".0")) {
+    text.resize(text.size() - 2);
+  }
+  return text;
 }
 
 double TextPixels(std::string_view shownText) {
@@ -132,18 +134,12 @@ std::string BarKind(const DrawnBar& bar) {
   return "bar even";
 }
 
-// The bar's rectangle, with its label and amount as a tooltip.
-std::string BarElement(std::string_view id, const DrawnBar& bar, double x, double y, double width,
-                       double height) {
-  const bool loss = bar.sign == ShownSign::kBelowZero;
-  const bool drawn = !bar.amount.empty() && bar.sign != ShownSign::kZero;
-  const std::string fill = !drawn ? "none"
-                           : loss ? "url(#" + std::string(id) + "-loss)"
-                                  : std::string(kProfitColour);
+// The bar's rectangle, with its label and amount as a tooltip; the style sheet fills it by its
+// kind.
+std::string BarElement(const DrawnBar& bar, double x, double y, double width, double height) {
   const std::string tooltip =
       bar.label + ": " + (bar.amount.empty() ? std::string("–") : bar.amount + " €");
   return StartTag("rect", {{"class", BarKind(bar)},
-                           {"fill", fill},
                            {"x", Coordinate(x)},
                            {"y", Coordinate(y)},
                            {"width", Coordinate(width)},
@@ -160,32 +156,16 @@ std::string Line(std::string_view kind, double x1, double y1, double x2, double 
          "\n";
 }
 
-std::string Text(std::string_view kind, double x, double y, std::string_view anchor,
-                 std::string_view content) {
-  return StartTag("text", {{"class", std::string(kind)},
-                           {"x", Coordinate(x)},
-                           {"y", Coordinate(y)},
-                           {"text-anchor", std::string(anchor)}}) +
+// A text, anchored as the style sheet says for its kind and chart.
+std::string Text(std::string_view kind, double x, double y, std::string_view content) {
+  return StartTag("text",
+                  {{"class", std::string(kind)}, {"x", Coordinate(x)}, {"y", Coordinate(y)}}) +
          std::string(content) + "</text>\n";
 }
 
 // The grid line of a tick, the zero line darker than the others.
 std::string_view GridKind(const Tick& tick) {
   return tick.amount == 0 ? "grid zero" : "grid";
-}
-
-// Diagonal stripes for a loss.
-std::string LossPattern(std::string_view id) {
-  return "<defs>" +
-         StartTag("pattern", {{"id", std::string(id) + "-loss"},
-                              {"width", "6"},
-                              {"height", "6"},
-                              {"patternUnits", "userSpaceOnUse"},
-                              {"patternTransform", "rotate(45)"}}) +
-         EmptyElement("rect", {{"width", "6"}, {"height", "6"}, {"fill", "#ffffff"}}) +
-         EmptyElement("rect",
-                      {{"width", "3"}, {"height", "6"}, {"fill", std::string(kLossColour)}}) +
-         "</pattern></defs>\n";
 }
 
 std::string SvgStart(std::string_view id, std::string_view description, std::string_view kind,
@@ -198,7 +178,7 @@ std::string SvgStart(std::string_view id, std::string_view description, std::str
                           {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
                           {"role", "img"},
                           {"aria-label", HtmlText(description)}}) +
-         "\n" + LossPattern(id);
+         "\n";
 }
 
 // Upright bars side by side over a vertical axis, each label slanting down to the left from
@@ -221,14 +201,14 @@ std::string UprightChart(std::string_view id, std::string_view description,
   for (const Tick& tick : axis.ticks) {
     svg +=
         Line(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap, scale.At(tick.amount));
-    svg += Text("tick", left - kGap, scale.At(tick.amount) + 4, "end", tick.label);
+    svg += Text("tick", left - kGap, scale.At(tick.amount) + 4, tick.label);
   }
   const double zero = scale.At(0);
   for (std::size_t index = 0; index < drawn.size(); ++index) {
     const DrawnBar& bar = drawn[index];
     const double x = left + (static_cast<double>(index) * kSlot) + ((kSlot - kColumnWidth) / 2);
     const double length = scale.Length(bar.value);
-    svg += BarElement(id, bar, x, bar.value < 0 ? zero : zero - length, kColumnWidth, length);
+    svg += BarElement(bar, x, bar.value < 0 ? zero : zero - length, kColumnWidth, length);
     const double labelX = x + (kColumnWidth / 2) + 4;
     const double labelY = plotBottom + kGap * 1.5;
     svg +=
@@ -287,15 +267,15 @@ std::string LyingChart(std::string_view id, std::string_view description,
     for (const Tick& tick : plot.axis.ticks) {
       const double x = scale.At(tick.amount);
       svg += Line(GridKind(tick), x, kTickRow - 6, x, height - (kGap / 2));
-      svg += Text("tick", x, kTickRow - 10, "middle", tick.label);
+      svg += Text("tick", x, kTickRow - 10, tick.label);
     }
     for (std::size_t row = 0; row < count; ++row) {
       const DrawnBar& bar = drawn[first + row];
       const double rowTop = kTickRow + (static_cast<double>(row) * kRowHeight);
       const double length = scale.Length(bar.value);
-      svg += BarElement(pieceId, bar, bar.value < 0 ? zero - length : zero,
+      svg += BarElement(bar, bar.value < 0 ? zero - length : zero,
                         rowTop + ((kRowHeight - kRowBarHeight) / 2), length, kRowBarHeight);
-      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, "end", bar.label);
+      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label);
     }
     svg += "</svg>\n";
   }
@@ -303,6 +283,14 @@ std::string LyingChart(std::string_view id, std::string_view description,
 }
 
 }  // namespace
+
+std::string ChartPatterns() {
+  return R"svg(<svg class="patterns" width="0" height="0" aria-hidden="true"><defs>)svg"
+         R"svg(<pattern id="loss-stripes" width="6" height="6" patternUnits="userSpaceOnUse" )svg"
+         R"svg(patternTransform="rotate(45)"><rect width="6" height="6" class="ground"/>)svg"
+         R"svg(<rect width="3" height="6" class="stripe"/></pattern></defs></svg>)svg"
+         "\n";
+}
 
 std::string ProfitChart(std::string_view id, std::string_view description,
                         std::span<const ChartBar> bars, DecimalSign sign) {

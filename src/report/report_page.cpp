@@ -16,6 +16,7 @@
 #include "report/page_style.h"
 #include "report/page_text.h"
 #include "report/profit_chart.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ constexpr std::size_t kPieceSize = std::size_t{64} << 10U;
 // The most characters of a name (a supplier, a breed) and of a code (an ID, a sex, a date) that a
 // table cell shows; the rest of a longer one is left out, for an "…".
 constexpr std::size_t kLongestName = 80;
-constexpr std::size_t kLongestCode = 24;
+constexpr std::size_t kLongestCode = 16;
+
+// A figure of more characters than this (−999 999 999.99) may wrap on a narrow screen, where it
+// would otherwise push its column out of view.
+constexpr std::size_t kLongestUnbrokenFigure = 14;
 
 // The footnote letter of each reason a figure cannot be given, and the note itself.
 struct GapNote {
@@ -113,11 +118,13 @@ class PageWriter {
     if (figure.gap != Gap::kNone || !text) {
       Add(Element("td", {{"class", "gap"}},
                   GapText(figure.gap == Gap::kNone ? Gap::kTooLarge : figure.gap)));
-    } else if (isSigned && SignOf(*text) != ShownSign::kZero) {
-      Add(Element("td", {{"class", std::string(SignKind(*text))}}, *text));
-    } else {
-      Add(Element("td", {}, *text));
+      return;
     }
+    std::string kind(isSigned && SignOf(*text) != ShownSign::kZero ? SignKind(*text) : "");
+    if (CharacterCount(*text) > kLongestUnbrokenFigure) {
+      kind.append(kind.empty() ? "" : " ").append("long");
+    }
+    Add(kind.empty() ? Element("td", {}, *text) : Element("td", {{"class", kind}}, *text));
   }
 
   // "profit" or "loss", as the figure is shown.
@@ -173,43 +180,54 @@ std::string HeaderRow(const Columns& columns) {
   return row + "</tr></thead>\n";
 }
 
-// The style of a table's columns, by their place: text on the left, names wrapping, and the
-// column kept in view on the right.
-template <typename Columns>
-std::string ColumnStyle(std::string_view table, const Columns& cells) {
-  std::string text;
-  std::string names;
-  std::string kept;
-  const auto add = [&table](std::string& rule, std::size_t place) {
-    rule.append(rule.empty() ? "" : ", ")
-        .append(".")
+// ".TABLE ROWS > :nth-child(N)" for each place N (from 0) of the columns, as one selector.
+std::string Selector(std::string_view table, std::string_view rows,
+                     const std::vector<std::size_t>& places) {
+  std::string selector;
+  for (const std::size_t place : places) {
+    selector.append(selector.empty() ? "." : ", .")
         .append(table)
-        .append(" tr > :nth-child(")
+        .append(" ")
+        .append(rows)
+        .append(" > :nth-child(")
         .append(std::to_string(place + 1))
         .append(")");
-  };
-  for (std::size_t place = 0; place < cells.size(); ++place) {
-    const Column& column = cells[place].header;
+  }
+  return selector;
+}
+
+// The style of a table's columns, by their place: text on the left, names wrapping, and the
+// column kept in view on the right, over the columns that scroll under it (its header over
+// theirs too).
+template <typename Columns>
+std::string ColumnStyle(std::string_view table, const Columns& columns) {
+  std::vector<std::size_t> text;
+  std::vector<std::size_t> names;
+  std::vector<std::size_t> kept;
+  for (std::size_t place = 0; place < columns.size(); ++place) {
+    const Column& column = columns[place].header;
     if (column.kind != CellKind::kFigure) {
-      add(text, place);
+      text.push_back(place);
     }
     if (column.kind == CellKind::kName) {
-      add(names, place);
+      names.push_back(place);
     }
     if (column.keptInView) {
-      add(kept, place);
+      kept.push_back(place);
     }
   }
   std::string style;
   if (!text.empty()) {
-    style += text + " { text-align: left; }\n";
+    style += Selector(table, "tr", text) + " { text-align: left; }\n";
   }
   if (!names.empty()) {
-    style += names + " { white-space: normal; overflow-wrap: anywhere; min-width: 6rem; }\n";
+    style += Selector(table, "tr", names) +
+             " { white-space: normal; overflow-wrap: anywhere; min-width: 6rem; }\n";
   }
   if (!kept.empty()) {
-    style += "@media screen {\n" + kept +
-             " { position: sticky; right: 0; z-index: 1; box-shadow: inset 1px 0 #c8c8c8; }\n}\n";
+    style += "@media screen {\n" + Selector(table, "tr", kept) +
+             " { position: sticky; right: 0; z-index: 1; box-shadow: inset 1px 0 #c8c8c8; }\n" +
+             Selector(table, "thead tr", kept) + " { z-index: 3; }\n}\n";
   }
   return style;
 }
@@ -587,6 +605,7 @@ void WriteReportPage(std::ostream& out, std::string_view fileName, MemberView me
     page.Add("\n");
   } else {
     AddSummary(page, summary);
+    page.Add(ChartPatterns());
     AddBySupplier(page, members);
     AddBySaleYear(page, members, summary);
     AddEachAnimal(page, members);

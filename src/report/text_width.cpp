@@ -66,5 +66,9 @@ std::string FittedHtmlText(std::string_view text, double ems) {
     }
     at = next;
   }
-  return HtmlText(std::string_view(safe).substr(0, at)) + "…";
+  std::string_view shown = std::string_view(safe).substr(0, at);
+  while (shown.ends_with(' ')) {
+    shown.remove_suffix(1);  // the "…" follows the last word
+  }
+  return HtmlText(shown) + "…";
 }

@@ -95,7 +95,7 @@ class Page(html.parser.HTMLParser):
             self.tables[-1][-1].append("")
         elif tag == "sup":
             self.data("^")
-        elif tag == "svg":
+        elif tag == "svg" and "chart" in classes:
             self.charts.append([])
         elif tag == "rect" and "bar" in classes:
             self.charts[-1].append([" ".join(classes), ""])

@@ -131,13 +131,25 @@ TEST(ProfitChart, ALongChartComesInPiecesOfOneScale) {
     bars.push_back({"Mary Byrne", bar % 2 == 0 ? 12.5 : -7.0});
   }
   const std::string svg = ProfitChart("c", "chart", bars, DecimalSign::kPoint);
-  std::size_t pieces = 0;
-  for (auto at = svg.find("<svg "); at != std::string::npos; at = svg.find("<svg ", at + 1)) {
-    ++pieces;
+  // The tick labels of each piece, which must be the same.
+  static const std::regex kTick(R"re(<text class="tick"[^>]*>([^<]*)</text>)re");
+  std::vector<std::string> ticks;
+  for (std::size_t at = svg.find("<svg "); at != std::string::npos;) {
+    const std::size_t next = svg.find("<svg ", at + 1);
+    const std::string piece = svg.substr(at, next - at);
+    std::string labels;
+    for (std::sregex_iterator tick(piece.begin(), piece.end(), kTick), end; tick != end; ++tick) {
+      labels += (*tick)[1].str() + " ";
+    }
+    ticks.push_back(labels);
+    at = next;
   }
-  EXPECT_EQ(pieces, 3U);
+  ASSERT_EQ(ticks.size(), 3U);
+  EXPECT_EQ(ticks[0], ticks[1]);
+  EXPECT_EQ(ticks[0], ticks[2]);
+  EXPECT_NE(ticks[0].find("10"), std::string::npos);
   EXPECT_NE(svg.find("id=\"c-3\""), std::string::npos);
-  EXPECT_NE(svg.find("url(#c-3-loss)"), std::string::npos);
+  EXPECT_EQ(Bars(svg).size(), 60U);
 }
 
 }  // namespace

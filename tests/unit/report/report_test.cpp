@@ -107,8 +107,8 @@ TEST(ReportPage, ANameIsCutToWhatACellShowsAndTheRestIsLeftOut) {
   // A "<" or "&" is written as a reference only where it could start markup or one.
   EXPECT_NE(page.find("<td>" + std::string(79, '&') + "&amp;…</td>"), std::string::npos);
   EXPECT_NE(page.find("<td>" + std::string(79, '<') + "&lt;…</td>"), std::string::npos);
-  EXPECT_NE(page.find(">" + std::string(24, '9') + "…</th>"), std::string::npos);
-  EXPECT_EQ(page.find(std::string(25, '9')), std::string::npos);
+  EXPECT_NE(page.find(">" + std::string(16, '9') + "…</th>"), std::string::npos);
+  EXPECT_EQ(page.find(std::string(17, '9')), std::string::npos);
   EXPECT_EQ(page.find("x</td>"), std::string::npos);
 }
 
