@@ -3,6 +3,8 @@
 # the real program at 1000 slots (input from a file) and measures, for the whole session, its
 # write system calls (console and files) against the bytes they wrote, its CPU time against
 # `cat` copying its output, and its peak memory against a plain C++ program copying its output.
+# Then the peak memory of herd import on hostile 8 MB CSV files, and the page size and peak memory
+# of herd report on hostile herd data files, each against its limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -56,7 +56,7 @@ double TextPixels(std::string_view shownText) {
 
 // A bar as it is drawn: to the cent, as its amount is shown.
 struct DrawnBar {
-  std::string label;   // fitted to its room, escaped
+  FittedText label;    // fitted to its room
   std::string amount;  // as the page shows it, or empty when it cannot be given
   ShownSign sign = ShownSign::kZero;
   double value = 0;  // 0 when it shows as zero or cannot be given
@@ -82,7 +82,7 @@ std::vector<DrawnBar> DrawnBars(std::span<const ChartBar> bars, double labelRoom
 double WidestLabel(const std::vector<DrawnBar>& bars) {
   double widest = 0;
   for (const DrawnBar& bar : bars) {
-    widest = std::max(widest, TextPixels(bar.label));
+    widest = std::max(widest, bar.label.ems * kFontSize);
   }
   return widest;
 }
@@ -138,7 +138,7 @@ std::string BarKind(const DrawnBar& bar) {
 // kind.
 std::string BarElement(const DrawnBar& bar, double x, double y, double width, double height) {
   const std::string tooltip =
-      bar.label + ": " + (bar.amount.empty() ? std::string("–") : bar.amount + " €");
+      bar.label.html + ": " + (bar.amount.empty() ? std::string("–") : bar.amount + " €");
   return StartTag("rect", {{"class", BarKind(bar)},
                            {"x", Coordinate(x)},
                            {"y", Coordinate(y)},
@@ -215,10 +215,9 @@ std::string UprightChart(std::string_view id, std::string_view description,
         StartTag("text", {{"class", "label"},
                           {"x", Coordinate(labelX)},
                           {"y", Coordinate(labelY)},
-                          {"text-anchor", "end"},
                           {"transform", "rotate(-" + Coordinate(kLabelAngle) + " " +
                                             Coordinate(labelX) + " " + Coordinate(labelY) + ")"}}) +
-        bar.label + "</text>\n";
+        bar.label.html + "</text>\n";
   }
   return svg + "</svg>\n";
 }
@@ -275,7 +274,7 @@ std::string LyingChart(std::string_view id, std::string_view description,
       const double length = scale.Length(bar.value);
       svg += BarElement(bar, bar.value < 0 ? zero - length : zero,
                         rowTop + ((kRowHeight - kRowBarHeight) / 2), length, kRowBarHeight);
-      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label);
+      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label.html);
     }
     svg += "</svg>\n";
   }

@@ -48,27 +48,31 @@ double WidthInEms(std::string_view text) {
   return ems;
 }
 
-std::string FittedHtmlText(std::string_view text, double ems) {
+FittedText FittedHtmlText(std::string_view text, double ems) {
   // No character is narrower than a quarter of an em, nor longer than four bytes; a byte that is
   // not part of a character becomes one.
   const std::string_view start = text.substr(0, static_cast<std::size_t>((ems * 4) + 1) * 4);
   const std::string safe = SafeText(start);
-  if (start.size() == text.size() && WidthInEms(safe) <= ems) {
-    return HtmlText(safe);
+  const double whole = WidthInEms(safe);
+  if (start.size() == text.size() && whole <= ems) {
+    return {HtmlText(safe), whole};
   }
-  double used = CharacterEms(U'…');
+  const double ellipsis = CharacterEms(U'…');
+  double used = ellipsis;
   std::size_t at = 0;
   while (at < safe.size()) {
     std::size_t next = at;
-    used += CharacterEms(NextCodePoint(safe, next).value_or(0xFFFD));
-    if (used > ems) {
+    const double width = CharacterEms(NextCodePoint(safe, next).value_or(0xFFFD));
+    if (used + width > ems) {
       break;
     }
+    used += width;
     at = next;
   }
   std::string_view shown = std::string_view(safe).substr(0, at);
   while (shown.ends_with(' ')) {
     shown.remove_suffix(1);  // the "…" follows the last word
+    used -= CharacterEms(' ');
   }
-  return HtmlText(shown) + "…";
+  return {HtmlText(shown) + "…", used};
 }

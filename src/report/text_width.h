@@ -11,6 +11,12 @@
 // (made safe first).
 double WidthInEms(std::string_view text);
 
+// A text fitted to its room: as the page writes it, and the width it is drawn.
+struct FittedText {
+  std::string html;
+  double ems = 0;
+};
+
 // The outside text made safe, then cut so that with its "…" it takes at most `ems`, and escaped
 // as HtmlText escapes it. Only as much of the text as can be shown is read.
-std::string FittedHtmlText(std::string_view text, double ems);
+FittedText FittedHtmlText(std::string_view text, double ems);

@@ -88,15 +88,22 @@ TEST(PageText, LongTextIsCutByCharactersWhateverItHolds) {
 }
 
 TEST(PageText, ALabelIsFittedToItsRoom) {
-  EXPECT_EQ(FittedHtmlText("Ann Kelly", 20), "Ann Kelly");
-  const std::string fitted = FittedHtmlText(std::string(60000, 'W'), 10);
-  EXPECT_TRUE(fitted.ends_with("…"));
-  EXPECT_LE(WidthInEms(fitted), 10.0);
-  EXPECT_GT(WidthInEms(fitted), 8.0);
+  const FittedText whole = FittedHtmlText("Ann Kelly", 20);
+  EXPECT_EQ(whole.html, "Ann Kelly");
+  EXPECT_EQ(whole.ems, WidthInEms("Ann Kelly"));
+  const FittedText cut = FittedHtmlText(std::string(60000, 'W'), 10);
+  EXPECT_TRUE(cut.html.ends_with("…"));
+  EXPECT_EQ(cut.ems, WidthInEms(cut.html));
+  EXPECT_LE(cut.ems, 10.0);
+  EXPECT_GT(cut.ems, 8.0);
+  // No blank before the "…"; the width is of the text as drawn, not as escaped.
+  EXPECT_EQ(FittedHtmlText("Ann Kelly of the valley", 4).html, "Ann…");
+  const FittedText escaped = FittedHtmlText("&a<b", 20);
+  EXPECT_EQ(escaped.html, "&amp;a&lt;b");
+  EXPECT_EQ(escaped.ems, WidthInEms("&a<b"));
   // Wide characters take more room than narrow ones.
   EXPECT_LT(WidthInEms("iiii"), WidthInEms("WWWW"));
   EXPECT_LT(WidthInEms("WWWW"), WidthInEms("\xE8\xAA\x9E\xE8\xAA\x9E\xE8\xAA\x9E\xE8\xAA\x9E"));
-  EXPECT_EQ(FittedHtmlText("&a<b", 20), "&amp;a&lt;b");
 }
 
 }  // namespace
