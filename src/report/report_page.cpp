@@ -451,9 +451,9 @@ void AddSummary(PageWriter& page, const HerdSummary& summary) {
   page.GapNotes();
   AddNote(page,
           "An animal has sale details once anything of its sale is entered: a sold date, a weight "
-          "out, a price or the sold flag; the others are still on the farm. Sold (flag set) "
-          "counts the sold flag alone, which an animal with sale details may lack. Profits below "
-          "zero are losses, with a minus sign.");
+          "out, a processing cost, a price or the sold flag; the others are still on the farm. "
+          "Sold (flag set) counts the sold flag alone, which an animal with sale details may "
+          "lack. A profit below zero is a loss.");
   page.Add("</section>\n");
 }
 
