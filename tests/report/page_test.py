@@ -313,8 +313,15 @@ def check_empty_and_damaged():
     put("big.txt", "1001\n")
     put("negative.txt", "-1\n")
     put("photo.jpg", b"\xff\xd8\xff\xe0 JFIF")  # another kind of file, not an empty herd
+    put("my list.csv", "\ufeffAnimal ID;Supplier;Cost\r\n000000000001;Ann;5\r\n")
+    put("sheet.xlsx", b"PK\x03\x04" + b"0" * 26 + b"[Content_Types].xml")
     os.mkdir(os.path.join(FOLDER, "folder.txt"))
     for name, message in (
+            ("my list.csv", 'my list.csv: is a CSV file, not a herd data file; to make a herd data '
+                            'file of it: herd import "my list.csv" HERDFILE'),
+            ("sheet.xlsx", "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it "
+                           "as CSV in its spreadsheet program, then use herd import CSVFILE "
+                           "HERDFILE"),
             ("missing.txt", "missing.txt: no such file"),
             ("folder.txt", "folder.txt: is not a regular file"),
             ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
