@@ -12,10 +12,32 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The page a refusal suggests writing: beside the herd data file, named after it.
+fs::path SuggestedPage(const fs::path& herdFile) {
+  const fs::path stem = herdFile.stem();
+  if (stem.empty() || stem == "." || stem == "..") {
+    return "herd.html";
+  }
+  fs::path page = herdFile.parent_path() / stem;
+  page += herdFile.extension() == ".html" ? "-report.html" : ".html";
+  return page;
+}
+
+}  // namespace
+
 int RunReport(const CommandCall& call) {
   const std::vector<std::string>& operands = call.operands;
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("report takes a herd data file and, optionally, an HTML file");
+  }
+  // A page's markup on the screen is of no use to anyone: it goes to a file, or to a pipe.
+  if (operands.size() == 1 && call.outLeadsTo == Output::kTerminal) {
+    call.err << "herd report: give an HTML file to write: herd report "
+             << ShownInCommand(operands[0]) << ' ' << ShownInCommand(SuggestedPage(operands[0]))
+             << '\n';
+    return kCommandMistyped;
   }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
