@@ -1,5 +1,6 @@
 #include "recovery/herd_recover.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -53,6 +54,16 @@ std::optional<std::size_t> CopyNumber(std::string_view typed) {
   return number;
 }
 
+// What the listing says of a copy's session.
+std::string_view SessionText(SessionState session) {
+  switch (session) {
+    case SessionState::kEnded: break;
+    case SessionState::kRunning: return ", still running";
+    case SessionState::kUnknown: return ", may still be running";
+  }
+  return "";
+}
+
 int ListCopies(const fs::path& folder, std::ostream& out) {
   const std::vector<RecoveryCopy> copies = FindCopies(folder);
   if (copies.empty()) {
@@ -65,7 +76,8 @@ int ListCopies(const fs::path& folder, std::ostream& out) {
     const RecoveryCopy& copy = copies[index];
     out << "  " << std::setw(width) << index + 1 << "  started " << TimeText(copy.files.started)
         << ", last changed " << TimeText(copy.lastChanged) << ", " << MembersText(copy.members)
-        << (copy.running ? ", still running" : "") << '\n';
+        << (copy.replacedBy.empty() ? "" : ", replaced by loading " + SafeText(copy.replacedBy))
+        << SessionText(copy.session) << '\n';
   }
   out << "herd recover N HERDFILE writes copy N as a herd data file; "
          "herd recover --discard N deletes it\n";
@@ -74,8 +86,8 @@ int ListCopies(const fs::path& folder, std::ostream& out) {
 
 // The files of copy `number`, its session ended and its lock held by `lock`; none when there is
 // no such copy or its session still runs, which has been said on `err`.
-std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number, SessionLock& lock,
-                                     std::ostream& err) {
+std::optional<CopyFiles> TakeCopy(const fs::path& folder, std::size_t number, SessionLock& lock,
+                                  std::ostream& err) {
   const std::vector<RecoveryCopy> copies = FindCopies(folder);
   if (number > copies.size()) {
     err << "recovery copy " << number << ": there is no such copy ("
@@ -84,13 +96,13 @@ std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number,
         << ")\n";
     return std::nullopt;
   }
-  const SessionFiles& files = copies[number - 1].files;
+  const CopyFiles& files = copies[number - 1].files;
   switch (TakeEndedSession(files, lock)) {
-    case EndedSession::kEnded: return files;
-    case EndedSession::kRunning:
+    case SessionState::kEnded: return files;
+    case SessionState::kRunning:
       err << "recovery copy " << number << ": its session is still running; quit it first\n";
       break;
-    case EndedSession::kUnknown:
+    case SessionState::kUnknown:
       err << "recovery copy " << number << ": its lock file " << Shown(files.lock)
           << " cannot be opened, so whether its session still runs cannot be told\n";
       break;
@@ -99,7 +111,7 @@ std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number,
 }
 
 // Deletes the copy once it is dealt with; false, once said, when it could not be.
-bool DeleteCopy(const SessionFiles& files, SessionLock& lock, std::size_t number, std::ostream& out,
+bool DeleteCopy(const CopyFiles& files, SessionLock& lock, std::size_t number, std::ostream& out,
                 std::ostream& err) {
   if (!DeleteEndedSession(files, lock)) {
     err << "recovery copy " << number << ": " << Shown(files.copy) << " could not be deleted\n";
@@ -109,13 +121,60 @@ bool DeleteCopy(const SessionFiles& files, SessionLock& lock, std::size_t number
   return true;
 }
 
+// A copy as the herd data file's writer makes it of the records option 2 reads from it.
+struct SavedForm {
+  std::string text;
+  std::size_t records = 0;
+  // What is wrong with the copy, when its bytes are not exactly that; empty when they are.
+  std::string wrong;
+};
+
+std::string_view WhyNotLoaded(HerdFileVerdict verdict) {
+  switch (verdict) {
+    case HerdFileVerdict::kNoData: return "holds no records";
+    case HerdFileVerdict::kTooManyRecords: return "holds more records than a register has slots";
+    case HerdFileVerdict::kNotValid:
+    case HerdFileVerdict::kRecords: break;
+  }
+  return "is not a valid herd data file: a record is cut short or holds a value that cannot be "
+         "read";
+}
+
+// Where `copy` first differs from what a save writes of its records, `saved`.
+std::string WhereItDiffers(std::string_view copy, std::string_view saved) {
+  if (copy.starts_with(saved)) {
+    const std::size_t extra = copy.size() - saved.size();
+    return "has " + std::to_string(extra) + (extra == 1 ? " byte" : " bytes") +
+           " after its last record";
+  }
+  const auto [differs, unused] = std::ranges::mismatch(copy, saved);
+  const auto line = std::count(copy.begin(), differs, '\n') + 1;
+  return "holds at line " + std::to_string(line) + " what a save does not write there";
+}
+
+SavedForm AsSaved(const std::string& copy) {
+  std::istringstream in(copy);
+  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
+  SavedForm saved;
+  if (content.verdict != HerdFileVerdict::kRecords) {
+    saved.wrong = WhyNotLoaded(content.noCount ? HerdFileVerdict::kNotValid : content.verdict);
+    return saved;
+  }
+  saved.text = HerdFileText(content.records);
+  saved.records = content.records.size();
+  if (saved.text != copy) {
+    saved.wrong = WhereItDiffers(copy, saved.text);
+  }
+  return saved;
+}
+
 int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::path& herdFile,
                         Existing existing, std::ostream& out, std::ostream& err) {
   if (RefuseExisting(herdFile, existing, err)) {
     return kCommandFailed;
   }
   SessionLock lock;
-  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  const std::optional<CopyFiles> files = TakeCopy(folder, number, lock, err);
   if (!files || RefuseSameFile(files->copy, herdFile, err)) {
     return kCommandFailed;
   }
@@ -123,24 +182,22 @@ int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::pa
   if (!text) {
     return kCommandFailed;
   }
-  std::istringstream in(*text);
-  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
-  if (content.verdict != HerdFileVerdict::kRecords) {
-    err << "recovery copy " << number << ": " << Shown(files->copy)
-        << " is not a valid herd data file; nothing was written\n";
+  const SavedForm saved = AsSaved(*text);
+  if (!saved.wrong.empty()) {
+    err << "recovery copy " << number << ": " << Shown(files->copy) << ' ' << saved.wrong
+        << "; nothing was written\n";
     return kCommandFailed;
   }
-  // The copy's own bytes, so that the file is exactly what a save would have written.
-  if (!WriteFileSafely(herdFile, *text, existing, err)) {
+  if (!WriteFileSafely(herdFile, saved.text, existing, err)) {
     return kCommandFailed;
   }
-  ReportWritten(out, herdFile, content.records.size());
+  ReportWritten(out, herdFile, saved.records);
   return DeleteCopy(*files, lock, number, out, err) ? kCommandDone : kCommandFailed;
 }
 
 int DiscardCopy(const fs::path& folder, std::size_t number, std::ostream& out, std::ostream& err) {
   SessionLock lock;
-  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  const std::optional<CopyFiles> files = TakeCopy(folder, number, lock, err);
   if (!files) {
     return kCommandFailed;
   }
@@ -175,6 +232,11 @@ int RunRecover(const CommandCall& call) {
   const std::optional<fs::path> folder = HerdStateFolder();
   if (!folder) {
     call.err << "herd: there is no folder for recovery copies: " << StateFolderVariables() << '\n';
+    return kCommandFailed;
+  }
+  if (PrepareOwnFolder(*folder, false) == OwnFolder::kOtherOwner) {
+    call.err << "herd: " << Shown(*folder)
+             << " belongs to another user, so it is not used for recovery copies\n";
     return kCommandFailed;
   }
   if (call.operands.empty()) {
