@@ -1,6 +1,5 @@
 #include "recovery/herd_recover.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -9,15 +8,14 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "command/command_files.h"
-#include "records/herd_rules.h"
 #include "recovery/recovery_copies.h"
+#include "recovery/saved_form.h"
 #include "storage/herd_file_text.h"
 #include "storage/session_lock.h"
 #include "storage/state_folder.h"
@@ -119,53 +117,6 @@ bool DeleteCopy(const CopyFiles& files, SessionLock& lock, std::size_t number, s
   }
   out << "recovery copy " << number << " is deleted\n";
   return true;
-}
-
-// A copy as the herd data file's writer makes it of the records option 2 reads from it.
-struct SavedForm {
-  std::string text;
-  std::size_t records = 0;
-  // What is wrong with the copy, when its bytes are not exactly that; empty when they are.
-  std::string wrong;
-};
-
-std::string_view WhyNotLoaded(HerdFileVerdict verdict) {
-  switch (verdict) {
-    case HerdFileVerdict::kNoData: return "holds no records";
-    case HerdFileVerdict::kTooManyRecords: return "holds more records than a register has slots";
-    case HerdFileVerdict::kNotValid:
-    case HerdFileVerdict::kRecords: break;
-  }
-  return "is not a valid herd data file: a record is cut short or holds a value that cannot be "
-         "read";
-}
-
-// Where `copy` first differs from what a save writes of its records, `saved`.
-std::string WhereItDiffers(std::string_view copy, std::string_view saved) {
-  if (copy.starts_with(saved)) {
-    const std::size_t extra = copy.size() - saved.size();
-    return "has " + std::to_string(extra) + (extra == 1 ? " byte" : " bytes") +
-           " after its last record";
-  }
-  const auto [differs, unused] = std::ranges::mismatch(copy, saved);
-  const auto line = std::count(copy.begin(), differs, '\n') + 1;
-  return "holds at line " + std::to_string(line) + " what a save does not write there";
-}
-
-SavedForm AsSaved(const std::string& copy) {
-  std::istringstream in(copy);
-  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
-  SavedForm saved;
-  if (content.verdict != HerdFileVerdict::kRecords) {
-    saved.wrong = WhyNotLoaded(content.noCount ? HerdFileVerdict::kNotValid : content.verdict);
-    return saved;
-  }
-  saved.text = HerdFileText(content.records);
-  saved.records = content.records.size();
-  if (saved.text != copy) {
-    saved.wrong = WhereItDiffers(copy, saved.text);
-  }
-  return saved;
 }
 
 int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::path& herdFile,

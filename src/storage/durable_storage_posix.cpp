@@ -38,9 +38,9 @@ FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
 FileHandle CreateNewOwnerOnlyFile(const std::filesystem::path& path) {
   constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
   // O_EXCL refuses any name in use, a link included, so nothing is created where a link leads.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes the mode as a variadic argument
-  const int descriptor =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerReadWrite);
+  const int descriptor = open(path.c_str(), kFlags, kOwnerReadWrite);
   if (descriptor < 0) {
     return nullptr;
   }
