@@ -31,8 +31,9 @@ NO_COPIES = "no recovery copies\n"
 LISTED = re.compile(r"^ +(\d+)  started \d{4}-\d\d-\d\d \d\d:\d\d, last changed "
                     r"\d{4}-\d\d-\d\d \d\d:\d\d, (\d+) members?"
                     r"(?:, replaced by loading (\S+))?(, still running)?$", re.M)
-KEPT_LINE = re.compile(r"^herd: (\d+) members?(, and \d+)?( replaced by loading \S+| replaced by "
-                       r"\d+ loads)?,? (was|were) not saved; `herd recover` brings (it|them) back\n$")
+KEPT_LINE = re.compile(r"^herd: (\d+) members?(, and \d+)?( replaced by loading \S+"
+                       r"| replaced by \d+ loads)?,? (was|were) not saved; "
+                       r"`herd recover` brings (it|them) back\n$")
 EARLIER_LINE = "herd: unsaved work of an earlier session is kept; `herd recover` lists it\n"
 # A process number no system gives (above Linux's largest, and not a multiple of 4 as on Windows),
 # for copies of sessions that have ended.
