@@ -1,5 +1,6 @@
 #include "command/command_files.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
+#include "text/characters.h"
 #include "text/safe_text.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +79,20 @@ class SafeWriteBuffer : public std::streambuf {
 std::string Shown(const fs::path& path) {
   const std::u8string name = path.u8string();  // as UTF-8 on every system, then made safe
   return SafeText(std::string(name.begin(), name.end()));
+}
+
+std::string ShownInCommand(const fs::path& path) {
+  std::string name = Shown(path);
+  const auto plain = [](char c) {
+    // Bytes of characters beyond ASCII are plain: no shell gives them a meaning.
+    return IsLetter(c) || IsDigit(c) ||
+           std::string_view("._-/+,=@:").find(c) != std::string_view::npos ||
+           static_cast<unsigned char>(c) >= 0x80U;
+  };
+  if (name.empty() || !std::ranges::all_of(name, plain)) {
+    name = '"' + name + '"';
+  }
+  return name;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,

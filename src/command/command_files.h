@@ -18,6 +18,11 @@
 // A file's name as a message may show it: outside text, made safe for a terminal (SafeText).
 std::string Shown(const std::filesystem::path& path);
 
+// A file's name as a command that a message suggests shows it: Shown, and in double quotes when it
+// holds a blank or another character that a shell would read, so that the command can be typed as
+// it stands.
+std::string ShownInCommand(const std::filesystem::path& path);
+
 // The whole content of a regular file of at most `largest` bytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
                                          std::ostream& err);

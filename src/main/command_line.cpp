@@ -85,6 +85,15 @@ std::string Usage() {
   return usage;
 }
 
+// One command's forms and examples, for `herd COMMAND --help`.
+std::string CommandUsage(const Command& command) {
+  return "Usage:\n" + std::string(command.usage) + "\nExamples:\n" + std::string(command.examples);
+}
+
+bool AsksForHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
+}
+
 int UsageMistake(std::ostream& err, std::string_view problem) {
   err << "herd: " << problem << '\n' << Usage();
   return kCommandMistyped;
@@ -118,17 +127,28 @@ int RunCaught(const Command& command, const CommandCall& call) {
 
 }  // namespace
 
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   Output outLeadsTo) {
   const std::string_view name =
       arguments.empty() ? std::string_view() : std::string_view(arguments.front());
   const auto rest = arguments.subspan(arguments.empty() ? 0 : 1);
-  if ((name == "--help" || name == "-h" || name == "--version") && rest.empty()) {
+  if ((AsksForHelp(name) || name == "--version") && rest.empty()) {
     out << (name == "--version" ? "herd " HERD_VERSION "\n" : Usage());
     return kCommandDone;
   }
   const Command* command = FindCommand(name);
+  // Help is given before anything else is looked at: the other arguments, or any file they name.
+  if (command != nullptr && std::ranges::any_of(rest, AsksForHelp)) {
+    out << CommandUsage(*command);
+    return kCommandDone;
+  }
   CommandCall call{
-      {}, {}, out, err, [&err](std::string_view problem) { return UsageMistake(err, problem); }};
+      .operands = {},
+      .options = {},
+      .out = out,
+      .err = err,
+      .mistyped = [&err](std::string_view problem) { return UsageMistake(err, problem); },
+      .outLeadsTo = outLeadsTo};
   for (const std::string& argument : rest) {
     if (TakesOption(command, argument)) {
       call.options.insert(argument);

@@ -7,14 +7,37 @@
 #include <vector>
 
 #include "command/command_files.h"
+#include "command/file_kinds.h"
 #include "report/report_page.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The page a refusal suggests writing: beside the herd data file, named after it.
+fs::path SuggestedPage(const fs::path& herdFile) {
+  const fs::path stem = herdFile.stem();
+  if (stem.empty() || stem == "." || stem == "..") {
+    return "herd.html";
+  }
+  fs::path page = herdFile.parent_path() / stem;
+  page += herdFile.extension() == ".html" ? "-report.html" : ".html";
+  return page;
+}
+
+}  // namespace
 
 int RunReport(const CommandCall& call) {
   const std::vector<std::string>& operands = call.operands;
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("report takes a herd data file and, optionally, an HTML file");
+  }
+  // A page's markup on the screen is of no use to anyone: it goes to a file, or to a pipe.
+  if (operands.size() == 1 && call.outLeadsTo == Output::kTerminal) {
+    call.err << "herd report: give an HTML file to write: herd report "
+             << ShownInCommand(operands[0]) << ' ' << ShownInCommand(SuggestedPage(operands[0]))
+             << '\n';
+    return kCommandMistyped;
   }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
@@ -27,6 +50,9 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
   if (htmlFile &&
       (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err))) {
+    return kCommandFailed;
+  }
+  if (RefuseOtherKind(herdFile, err)) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =

@@ -12,9 +12,11 @@ Usage: page_test.py CASES WORK PROGRAM...
 import html.parser
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
+import time
 
 CASES, WORK = sys.argv[1], sys.argv[2]
 HERD = sys.argv[3:]
@@ -371,8 +373,15 @@ def check_empty_and_damaged():
     put("big.txt", "1001\n")
     put("negative.txt", "-1\n")
     put("photo.jpg", b"\xff\xd8\xff\xe0 JFIF")  # another kind of file, not an empty herd
+    put("my list.csv", "\ufeffAnimal ID;Supplier;Cost\r\n000000000001;Ann;5\r\n")
+    put("sheet.xlsx", b"PK\x03\x04" + b"0" * 26 + b"[Content_Types].xml")
     os.mkdir(os.path.join(FOLDER, "folder.txt"))
     for name, message in (
+            ("my list.csv", 'my list.csv: is a CSV file, not a herd data file; to make a herd data '
+                            'file of it: herd import "my list.csv" HERDFILE'),
+            ("sheet.xlsx", "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it "
+                           "as CSV in its spreadsheet program, then use herd import CSVFILE "
+                           "HERDFILE"),
             ("missing.txt", "missing.txt: no such file"),
             ("folder.txt", "folder.txt: is not a regular file"),
             ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
@@ -413,6 +422,66 @@ def check_command_line():
     expect_equal(sorted(os.listdir(FOLDER)), ["herd.txt", "page.html"], "files left behind")
 
 
+def run_on_terminal(status, *arguments):
+    """Runs the program in the folder with a pseudo-terminal as its standard output; returns what
+    the terminal showed and the standard error."""
+    terminal, program_side = os.openpty()
+    try:
+        process = subprocess.Popen(HERD + list(arguments), cwd=FOLDER, stdin=subprocess.DEVNULL,
+                                   stdout=program_side, stderr=subprocess.PIPE)
+        os.close(program_side)
+        program_side = -1
+        shown = b""
+        deadline = time.monotonic() + 120
+        # The terminal is read while the program runs, so that a page written there cannot fill it.
+        while time.monotonic() < deadline:
+            if select.select([terminal], [], [], 0.1)[0]:
+                try:
+                    chunk = os.read(terminal, 65536)
+                except OSError:  # the program, the terminal's last writer, has ended
+                    chunk = b""
+                shown += chunk
+                if chunk:
+                    continue
+            if process.poll() is not None:
+                break
+        else:
+            process.kill()
+        err = process.stderr.read()
+        process.stderr.close()
+        check(process.wait() == status,
+              f"herd {' '.join(arguments)} on a terminal exited with {process.returncode}, "
+              f"not {status}; stderr: {err[:600]!r}")
+        return shown, err
+    finally:
+        os.close(terminal)
+        if program_side >= 0:
+            os.close(program_side)
+
+
+def check_terminal():
+    """A page is never poured onto a terminal: without an HTML file, the command names one."""
+    if len(HERD) != 1 or os.name != "posix":
+        print("terminal checks skipped: they need the program itself on Linux (a pseudo-terminal)")
+        return
+    fresh_folder()
+    shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(FOLDER, "herd.txt"))
+    for herd_file, suggested in (("herd.txt", "herd report herd.txt herd.html"),
+                                 ("farm/my herd.txt", 'herd report "farm/my herd.txt" '
+                                                      '"farm/my herd.html"'),
+                                 ("page.html", "herd report page.html page-report.html"),
+                                 ("cows", "herd report cows cows.html")):
+        shown, err = run_on_terminal(2, "report", herd_file)
+        expect_equal(err, f"herd report: give an HTML file to write: {suggested}\n".encode(),
+                     f"report of {herd_file} to a terminal")
+        expect_equal(shown, b"", f"report of {herd_file} to a terminal: what the terminal shows")
+    expect_equal(sorted(os.listdir(FOLDER)), ["herd.txt"], "files after the refusals")
+    shown, err = run_on_terminal(0, "report", "herd.txt", "page.html")
+    expect_equal((shown, err), (b"page.html: 13 animals written\r\n", b""),
+                 "report to a file, run at a terminal")
+    check(read("page.html").startswith(b"<!DOCTYPE html>"), "no page written from a terminal")
+
+
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
 check_command_line()
@@ -422,6 +491,7 @@ check_accounting_agrees(page_html)
 check_long_names()
 check_escaping()
 check_empty_and_damaged()
+check_terminal()
 if failures:
     sys.exit(1)
 print("every report check passed")
