@@ -3,6 +3,8 @@
 # the real program at 1000 slots (input from a file) and measures, for the whole session, its
 # write system calls (console and files) against the bytes they wrote, its CPU time against
 # `cat` copying its output, and its peak memory against a plain C++ program copying its output.
+# Then the peak memory of herd import on hostile 8 MB CSV files, and the page size and peak memory
+# of herd report on hostile herd data files, each against its limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,4 +68,63 @@ for csv in *.csv; do
   [ "$status" -eq 1 ] || { echo "herd import $csv exited with $status" >&2; exit 1; }
   read -r rss seconds < <(tail -n 1 import_rss.txt)
   printf '  %-28s %6d KiB %6.2f s\n' "${csv%.csv}" "$rss" "$seconds"
+done
+
+# herd report of hostile herd data files, up to the 64 MiB a herd data file may be, and of the herd
+# that an 8 MB CSV file of long names imports into: the page stays within 4 times the file's size
+# plus 1 MB, and the report's peak memory within twice the file's size plus 32 MiB, as the page is
+# written out as it is built and each name is cut to what a table cell shows.
+# A herd data file of 1000 animals: FILE ID SUPPLIER BREED SEX DATE COST WEIGHT GROSS, each text
+# followed by the animal's number, so that every supplier is one of its own.
+write_herd() {
+  awk -v id="$2" -v supplier="$3" -v breed="$4" -v sex="$5" -v date="$6" -v cost="$7" \
+    -v weight="$8" -v gross="$9" 'BEGIN {
+    print 1000
+    for (i = 1; i <= 1000; i++) {
+      printf "%s%d\n%s%d\n%s%d\n%s%d\n%s%d\n", id, i, supplier, i, date, i, breed, i, sex, i
+      printf "%s\n%s\n%s\n0\n%s%d\n1\n%s\n%s\n", cost, weight, cost, date, i, weight, gross
+    }
+  }' >"$1"
+}
+repeat() {  # TEXT COUNT
+  awk -v text="$1" -v count="$2" 'BEGIN { while (count-- > 0) printf "%s", text }'
+}
+mkdir herds
+write_herd herds/names_of_60000_characters 1 "$(repeat '&<"'"'"'>a' 10000)" Angus m 01/02/24 \
+  800 300 1500
+cut_name=$(repeat '&a' 40)
+cut_code=$(repeat '<a' 12)
+write_herd herds/every_text_as_long_as_shown "$cut_code" "$cut_name" "$cut_name" "$cut_code" \
+  "$cut_code" 800 300 1500
+write_herd herds/amounts_of_39_digits S S B m 01/02/24 -2147483648 2147483647 3.4e+38
+# 8 MB of names of letters, each supplier its own: the name ends in the animal's number spelled
+# in letters (1 is "b").
+{
+  echo "$header"
+  awk -v supplier="$(repeat 'Sean O Briain ' 300)" -v breed="$(repeat 'Hereford ' 400)" 'BEGIN {
+    for (i = 1; i <= 1000; i++) {
+      letters = ""
+      for (n = i; n > 0; n = int(n / 26)) {
+        letters = substr("abcdefghijklmnopqrstuvwxyz", n % 26 + 1, 1) letters
+      }
+      printf "%012d,%s%s,01/02/24,%sAngus,m,800,300,50,3,01/09/24,1,500,1500\n", i, supplier, letters, breed
+    }
+  }'
+} >herd_of_long_names.csv
+"$build/herd" import herd_of_long_names.csv herds/csv_of_long_names >/dev/null
+echo "herd report of hostile herd data files (page limit: 4 × file + 1 MB;" \
+  "memory limit: 2 × file + 32 MiB):"
+for herd in herds/*; do
+  /usr/bin/time -f '%M' -o report_rss.txt "$build/herd" report "$herd" page.html --replace >/dev/null
+  file=$(wc -c <"$herd")
+  page=$(wc -c <page.html)
+  rss=$(tail -n 1 report_rss.txt)
+  page_limit=$((file * 4 + 1000000))
+  rss_limit=$(((file * 2 + (32 << 20)) / 1024))
+  printf '  %-28s file %9d B  page %9d B (limit %9d)  memory %7d KiB (limit %7d)\n' \
+    "${herd#herds/}" "$file" "$page" "$page_limit" "$rss" "$rss_limit"
+  if [ "$page" -gt "$page_limit" ] || [ "$rss" -gt "$rss_limit" ]; then
+    echo "herd report $herd: beyond its limits" >&2
+    exit 1
+  fi
 done

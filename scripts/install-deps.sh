@@ -14,8 +14,8 @@ windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
 check_packages=(googletest libgtest-dev libgmock-dev python3)
 bench_packages=(strace time)
 package_packages=(dpkg-dev nsis)
-test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium poppler-utils
-               lintian)
+test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium chromium-driver
+               python3-selenium poppler-utils lintian man-db bsdextrautils)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program on one transcript input cut after each of its lines (and on the whole input
 # without its last line end) and checks that each run ends in order: exit status 0 within a few
-# seconds, nothing on standard error but the line that says a recovery copy was kept (no
+# seconds, nothing on standard error but the line that says which recovery copies were kept (no
 # sanitizer report), and the output ending with the four closing line ends or with a refused
 # container size. Each run keeps its recovery copy in a fresh state folder.
 set -uo pipefail
@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 runs=0
 failures=0
 
-kept_line='^herd: [0-9]+ members? (was|were) not saved; `herd recover` brings (it|them) back$'
+kept_line='^herd: [0-9]+ members?(, and [0-9]+)?( replaced by (loading [^ ]+|[0-9]+ loads))?,? (was|were) not saved; `herd recover` brings (it|them) back$'
 
 check_run() {
   local label=$1 cut=$2

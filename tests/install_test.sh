@@ -18,6 +18,34 @@ trap 'rm -rf "$scratch"' EXIT
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/install_checks.sh"
 
+# check_man_page PAGE PROGRAM: the man page as man shows it at 80 columns draws no warning from
+# groff, and its synopsis has one line per form, each command of the program's usage on one line
+# of its own.
+check_man_page() {
+  local page=$1 program=$2 warnings shown line command
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man -l $page: $warnings"
+  shown=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -bx)
+  local synopsis
+  synopsis=$(awk '/^SYNOPSIS$/ { on = 1; next }
+    on && /^[^ ]/ { exit }
+    on && NF { sub(/^ +/, ""); print }' <<<"$shown")
+  [ -n "$synopsis" ] || fail "the man page shows no synopsis"
+  while IFS= read -r line; do
+    [[ $line == "herd" || $line == "herd "* ]] || fail "synopsis line not a form of herd: $line"
+    [[ ${line#herd} != *"herd "* ]] || fail "synopsis line holds two forms: $line"
+  done <<<"$synopsis"
+  # Every command has an example in the program's usage.
+  local commands
+  commands=$("$program" --help |
+    awk '/^Examples:$/ { on = 1 } on && $1 == "herd" && !seen[$2]++ { print $2 }')
+  [ -n "$commands" ] || fail "$program --help gives no examples"
+  for command in $commands; do
+    [ "$(grep -cE "^herd $command( |$)" <<<"$synopsis")" -eq 1 ] ||
+      fail "the synopsis does not give herd $command one line: $synopsis"
+  done
+}
+
 check_make_install() {
   local prefix=$scratch/prefix
   cmake --install "$build" --prefix "$prefix" --strip >/dev/null
@@ -26,6 +54,7 @@ check_make_install() {
   [ "$installed" = "./bin/herd ./share/man/man1/herd.1.gz " ] ||
     fail "cmake --install installed $installed"
   gzip -t "$prefix/share/man/man1/herd.1.gz"
+  check_man_page "$prefix/share/man/man1/herd.1.gz" "$prefix/bin/herd"
   # The session quits without saving its sample records: their copy is in the state folder given.
   XDG_STATE_HOME=$prefix/state \
     run_case "$scratch/work" sample_fill_display_verify "$prefix/bin/herd"
@@ -57,6 +86,7 @@ check_package() {
     fail "herd --version says $version, the package is $(dpkg-deb --field "$deb" Version)"
   gzip -dc "$root/usr/share/man/man1/herd.1.gz" | grep -q '^\.TH HERD 1 ' ||
     fail "no man page in $root/usr/share/man/man1"
+  check_man_page "$root/usr/share/man/man1/herd.1.gz" "$herd"
   local home=$root/home/farmer
   export XDG_STATE_HOME=$home/.local/state
   run_case "$home/saved" file_save_sample_members "$herd"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The recovery copy as a user meets it: sessions driven through pipes like a person typing, a
-session killed with SIGKILL, quit with and without a save, two sessions at once, and
-`herd recover` listing, writing and discarding the copies that are left.
+session killed with SIGKILL, quit with and without a save, a load over typed work, two sessions at
+once, a lock file removed and a copy swapped for a link under a running session, copies that are
+not what a save writes, and `herd recover` listing, writing and discarding the copies that are
+left.
 
 usage: recovery_test.py [--state PATTERN] PROGRAM...
 
@@ -27,10 +29,15 @@ SIZE_PROMPT = "greater than the number of members on file\n"
 MAIN_MENU = " 14.  quit the program and exit\n\n"
 NO_COPIES = "no recovery copies\n"
 LISTED = re.compile(r"^ +(\d+)  started \d{4}-\d\d-\d\d \d\d:\d\d, last changed "
-                    r"\d{4}-\d\d-\d\d \d\d:\d\d, (\d+) members?(, still running)?$", re.M)
-KEPT_LINE = re.compile(r"^herd: (\d+) members? (was|were) not saved; `herd recover` brings "
-                       r"(it|them) back\n$")
+                    r"\d{4}-\d\d-\d\d \d\d:\d\d, (\d+) members?"
+                    r"(?:, replaced by loading (\S+))?(, still running)?$", re.M)
+KEPT_LINE = re.compile(r"^herd: (\d+) members?(, and \d+)?( replaced by loading \S+"
+                       r"| replaced by \d+ loads)?,? (was|were) not saved; "
+                       r"`herd recover` brings (it|them) back\n$")
 EARLIER_LINE = "herd: unsaved work of an earlier session is kept; `herd recover` lists it\n"
+# A process number no system gives (above Linux's largest, and not a multiple of 4 as on Windows),
+# for copies of sessions that have ended.
+ENDED_PROCESS = 2000000001
 
 
 def member_lines(number, cost):
@@ -78,7 +85,28 @@ class Checks:
         status, out, err = self.run(folder, ["recover"])
         self.check(status == 0 and err == "", f"herd recover: status {status}, stderr {err!r}")
         return out, [(int(n), int(members), bool(running))
-                     for n, members, running in LISTED.findall(out)]
+                     for n, members, _, running in LISTED.findall(out)]
+
+    def replaced_listing(self, folder):
+        """The listing as (members, replaced by, still running), in its order."""
+        out = self.listing(folder)[0]
+        return out, [(int(members), by, bool(running))
+                     for _, members, by, running in LISTED.findall(out)]
+
+    def ended_copy(self, content, name=None, age_days=0):
+        """Puts a copy of an ended session in the state folder; returns its path."""
+        os.makedirs(self.state, exist_ok=True)
+        path = os.path.join(self.state, name or f"herd-20200101T000000Z-{ENDED_PROCESS}.txt")
+        with open(path, "wb") as copy:
+            copy.write(content)
+        if age_days:
+            moment = os.path.getmtime(path) - age_days * 24 * 60 * 60
+            os.utime(path, (moment, moment))
+        return path
+
+    def copy_files(self):
+        """The copies of the register in the state folder (not their lock or side files)."""
+        return [f for f in self.copies() if f.endswith(".txt")]
 
 
 class Session:
@@ -125,6 +153,15 @@ class Session:
         self.process.wait(timeout=STEP_SECONDS)
         for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
             stream.close()
+
+
+def read_bytes(path):
+    """The file's bytes; None when there is no such file."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None
 
 
 def typed_at_once(c, folder, lines):
@@ -298,33 +335,157 @@ def check_recover_messages(c):
 
 
 def check_old_copies(c):
-    """Copies of ended sessions are deleted once they are 30 days old, when a dialogue starts."""
-    folder = c.fresh("old")
-    os.makedirs(c.state, exist_ok=True)
+    """Copies of ended sessions are deleted once they are 30 days old, when a dialogue starts,
+    and the start-up line says how many; a copy written minutes before is kept."""
     record = open(os.path.join(os.path.dirname(__file__), "transcripts",
                                "file_unusual_values_round_trip.setup", "values.txt"),
                   "rb").read()
-    day = 24 * 60 * 60
-    for name, age in (("herd-20200101T000000Z-11.txt", 31 * day),
-                      ("herd-20200102T000000Z-12.txt", 29 * day)):
-        path = os.path.join(c.state, name)
-        open(path, "wb").write(record)
-        moment = os.path.getmtime(path) - age
-        os.utime(path, (moment, moment))
-    open(os.path.join(c.state, "notes.txt"), "w", encoding="ascii").write("not a copy\n")
+    deleted_one = "1 recovery copy last changed over 30 days ago was deleted"
+    cases = [
+        # (the ages in days of the copies, the start-up line)
+        ([31, 29], EARLIER_LINE[:-1] + "; " + deleted_one + "\n"),
+        ([31], "herd: " + deleted_one + "\n"),
+        ([45, 31, 0], EARLIER_LINE[:-1] + "; 2 recovery copies last changed over 30 days ago "
+                                          "were deleted\n"),
+    ]
+    for index, (ages, line) in enumerate(cases):
+        folder = c.fresh(f"old{index}")
+        names = [f"herd-2020010{day + 1}T000000Z-{ENDED_PROCESS + 10 * day}.txt"
+                 for day in range(len(ages))]
+        for name, age in zip(names, ages):
+            c.ended_copy(record, name, age)
+        open(os.path.join(c.state, "notes.txt"), "w", encoding="ascii").write("not a copy\n")
+        session = c.start(folder)
+        session.type(["20"])
+        status, _, err = session.quit()
+        c.check(err == line, f"start-up with copies {ages} days old says {err!r}")
+        kept = sorted([name for name, age in zip(names, ages) if age < 30] + ["notes.txt"])
+        c.check(c.copies() == kept, f"after start-up the state folder holds {c.copies()}")
+
+
+def check_load_over_typed_work(c):
+    """A load over typed members keeps them as a copy of their own, listed as replaced by that
+    load; written out, it is what option 12 would have saved before the load. The console output
+    is the same as without the copy."""
+    saved_folder = c.fresh("typed_then_saved")
+    typed = ["20", "5"] + member_lines(7, 100)
+    typed_at_once(c, saved_folder, typed + ["12", "saved.txt", "14"])
+    before_load = read_bytes(os.path.join(saved_folder, "saved.txt"))
+    herd_file = before_load.replace(b"000000000007", b"000000000077")
+
+    folder = c.fresh("load_over_typed")
+    open(os.path.join(folder, "herd.txt"), "wb").write(herd_file)
+    session = c.start(folder)
+    session.type(typed)
+    status, out, err = session.quit(["2", "herd.txt", "14"])
+    c.check(err == "herd: 1 member replaced by loading herd.txt was not saved; `herd recover` "
+                   "brings it back\n", f"load over a typed member: stderr {err!r}")
+    listed = c.replaced_listing(folder)
+    c.check(listed[1] == [(1, "herd.txt", False)], f"load over a typed member: {listed[0]!r}")
+    by_file = c.fresh("load_over_typed_by_file")
+    open(os.path.join(by_file, "herd.txt"), "wb").write(herd_file)
+    c.check(out.decode() == typed_at_once(c, by_file, typed + ["2", "herd.txt", "14"])[0],
+            "a load over typed work changed the console output")
+    status, out, err = c.run(folder, ["recover", "1", "out.txt"])
+    c.check(status == 0 and out == "out.txt: 1 animal written\nrecovery copy 1 is deleted\n",
+            f"herd recover 1 out.txt: status {status}, {out!r}, {err!r}")
+    c.check(read_bytes(os.path.join(folder, "out.txt")) == before_load,
+            "the replaced register differs from its save")
+    c.check(c.copies() == [], f"written out, the copy left {c.copies()}")
+
+    # Typed, loaded over, typed again, then the end of the input: both are kept, one line.
+    folder = c.fresh("load_then_typed")
+    open(os.path.join(folder, "herd.txt"), "wb").write(herd_file)
+    out, err = typed_at_once(c, folder, typed + ["2", "herd.txt", "5"] + member_lines(8, 90))
+    c.check(err == "herd: 2 members, and 1 replaced by loading herd.txt, were not saved; "
+                   "`herd recover` brings them back\n", f"typed after the load: stderr {err!r}")
+    listed = sorted(c.replaced_listing(folder)[1])
+    c.check(listed == [(1, "herd.txt", False), (2, "", False)], f"typed after the load: {listed}")
+
+    # A load over what was saved, or over what another load brought, keeps nothing.
+    folder = c.fresh("load_over_saved")
+    open(os.path.join(folder, "herd.txt"), "wb").write(herd_file)
+    out, err = typed_at_once(c, folder, typed + ["12", "a.txt", "2", "herd.txt", "2", "a.txt",
+                                                 "14"])
+    c.check(err == "" and c.copies() == [], f"loads over saved work: {err!r}, {c.copies()}")
+
+
+def check_lock_file_removed(c):
+    """A running session whose lock file is removed is still listed as running, neither written
+    out nor discarded, and its quit line is true; so is one whose copy is removed."""
+    folder = c.fresh("lock_removed")
     session = c.start(folder)
     session.type(["20"])
+    session.create(31)
+    for name in c.copies():
+        if name.endswith(".lock"):
+            os.remove(os.path.join(c.state, name))
+    out, listed = c.listing(folder)
+    c.check([(members, running) for _, members, running in listed] == [(1, True)],
+            f"with its lock file removed, a running session is listed as {out!r}")
+    for arguments in (["recover", "--discard", "1"], ["recover", "1", "x.txt"]):
+        status, _, err = c.run(folder, arguments)
+        c.check(status == 1 and "still running" in err and len(c.copy_files()) == 1,
+                f"herd {' '.join(arguments)} of a running session without its lock file: {err!r}")
+    for name in c.copy_files():
+        os.remove(os.path.join(c.state, name))  # the copy too: the quit line must still be true
     status, _, err = session.quit()
-    c.check(err == EARLIER_LINE, f"start-up with old copies says {err!r}")
-    c.check(c.copies() == ["herd-20200102T000000Z-12.txt", "notes.txt"],
-            f"after start-up the state folder holds {c.copies()}")
+    c.check(err == "herd: 1 member was not saved; `herd recover` brings it back\n",
+            f"quit without lock file and copy: {err!r}")
+    listed = c.listing(folder)[1]
+    c.check([(members, running) for _, members, running in listed] == [(1, False)],
+            f"after the quit the copy is listed as {listed}")
+
+
+def check_copies_not_as_saved(c):
+    """herd recover writes a copy only when its bytes are exactly what a save writes of the
+    records option 2 reads from it; otherwise it says what is wrong and writes nothing."""
+    saved_folder = c.fresh("sample_saved")
+    typed_at_once(c, saved_folder, ["20", "1", "12", "saved.txt", "14"])
+    saved = read_bytes(os.path.join(saved_folder, "saved.txt"))
+    lines = saved.split(b"\n")
+    by_hand = read_bytes(os.path.join(os.path.dirname(__file__), "transcripts",
+                                      "file_unusual_values_round_trip.setup", "values.txt"))
+    not_valid = ("is not a valid herd data file: a record is cut short or holds a value that "
+                 "cannot be read")
+    cases = [
+        (saved, None),
+        (saved + b"\0" * (1 << 20), "has 1048576 bytes after its last record"),
+        (saved + b"\n", "has 1 byte after its last record"),
+        (b"\n".join(lines[:6] + [b"0" + lines[6]] + lines[7:]),
+         "holds at line 7 what a save does not write there"),
+        (by_hand, "holds at line 10 what a save does not write there"),
+        (saved.replace(b"\n", b"\r\n"), "holds at line 1 what a save does not write there"),
+        (saved[:-20], not_valid),
+        (b"\0" * 64, not_valid),
+        (b"0\n", "holds no records"),
+        (b"1001\n", "holds more records than a register has slots"),
+    ]
+    for index, (content, wrong) in enumerate(cases):
+        folder = c.fresh(f"not_as_saved{index}")
+        path = c.ended_copy(content)
+        status, out, err = c.run(folder, ["recover", "1", "out.txt"])
+        label = f"a copy of {content[:12]!r}... ({len(content)} bytes)"
+        if wrong is None:
+            c.check(status == 0 and read_bytes(os.path.join(folder, "out.txt")) == content,
+                    f"{label}: {status}, {err!r}")
+            continue
+        # Under Wine the copy's path is shown as Windows names it.
+        shown = os.path.basename(path) if c.given_state else path
+        c.check(status == 1 and out == "" and err.startswith("recovery copy 1: ") and
+                err.endswith(f"{shown} {wrong}; nothing was written\n") and
+                not os.path.exists(os.path.join(folder, "out.txt")) and
+                os.path.exists(path), f"{label}: status {status}, {err!r}")
 
 
 def check_private_and_unusable_folders(c):
-    """Linux: the folder is the owner's (0700), the copy too (0600); a relative XDG_STATE_HOME is
-    never used (it would lead into the working folder); a folder that cannot be made is said once
-    and changes nothing else."""
+    """Linux: the folder is the owner's (0700, narrowed when it was wider), the copy too (0600); a
+    relative XDG_STATE_HOME is never used (it would lead into the working folder); a folder that
+    cannot be made, or that belongs to another user (or is a link to such a folder), is said
+    once and changes nothing else."""
     folder = c.fresh("modes")
+    os.makedirs(c.state, mode=0o755)
+    os.chmod(c.state, 0o755)  # as an earlier version, or the umask, may have left it
     session = c.start(folder)
     session.type(["20", "1"])
     copy = [f for f in c.copies() if f.endswith(".txt")][0]
@@ -336,19 +497,73 @@ def check_private_and_unusable_folders(c):
     blocked = os.path.join(c.scratch, "a_file")
     open(blocked, "w", encoding="ascii").close()
     lines = ["20", "1", "3", "000000000002", "14"]
-    for state_home, home in ((blocked, c.scratch), ("relative", blocked)):
-        folder = c.fresh(f"unusable{len(state_home)}")
+    unusable = [(blocked, c.scratch, "could not be made"),
+                ("relative", blocked, "could not be made")]
+    if os.geteuid() == 0:  # only root can give a folder to another user
+        others = os.path.join(c.scratch, "others", "herd")
+        os.makedirs(others)
+        os.chown(others, 65534, 65534)
+        linked = os.path.join(c.scratch, "linked")
+        os.makedirs(linked)
+        os.symlink(others, os.path.join(linked, "herd"))
+        unusable += [(os.path.dirname(others), c.scratch, "belongs to another user"),
+                     (linked, c.scratch, "belongs to another user")]
+    else:
+        print("skipped as not root: a state folder of another user", file=sys.stderr)
+    for index, (state_home, home, why) in enumerate(unusable):
+        folder = c.fresh(f"unusable{index}")
         env = dict(c.env, XDG_STATE_HOME=state_home, HOME=home)
         result = subprocess.run(c.program, cwd=folder, env=env, capture_output=True,
                                 input="".join(line + "\n" for line in lines).encode(),
                                 timeout=STEP_SECONDS)
-        expected = typed_at_once(c, c.fresh(f"usable{len(state_home)}"), lines)[0]
+        expected = typed_at_once(c, c.fresh(f"usable{index}"), lines)[0]
         c.check(result.returncode == 0 and result.stdout.decode() == expected
                 and os.listdir(folder) == [], f"XDG_STATE_HOME={state_home}: changed the run")
         err = result.stderr.decode()
         c.check(err.startswith("herd: no recovery copy of the register can be kept (")
-                and err.endswith("save with option 12 to keep your work\n")
+                and why in err and err.endswith("save with option 12 to keep your work\n")
                 and err.count("\n") == 1, f"XDG_STATE_HOME={state_home}: stderr {err!r}")
+    if os.geteuid() == 0:
+        c.check(os.listdir(others) == [], f"a folder of another user got {os.listdir(others)}")
+
+
+def check_links_in_state_folder(c):
+    """Linux: links swapped in for the copy and the lock file of a running session lead the keeper
+    nowhere: the file a link leads to keeps its content and rights, no file is made where a link
+    leads, and the copy is a file of its own again (0600). Under Wine a Linux link is followed
+    below the Windows calls, so the Windows program never sees one as a link."""
+    folder = c.fresh("links")
+    victim = os.path.join(c.scratch, "victim.txt")
+    with open(victim, "w", encoding="ascii") as mine:
+        mine.write("mine\n")
+    os.chmod(victim, 0o644)
+    nowhere = os.path.join(c.scratch, "made_by_a_link.txt")
+    session = c.start(folder)
+    session.type(["20"])
+    session.create(41)
+    copy = os.path.join(c.state, c.copy_files()[0])
+    lock = copy[:-len(".txt")] + ".lock"
+    os.remove(copy)
+    os.symlink(victim, copy)
+    os.remove(lock)
+    os.symlink(nowhere, lock)
+    session.create(42)
+    c.check(not os.path.islink(copy) and stat.S_IMODE(os.stat(copy).st_mode) == 0o600,
+            "the copy is still a link, or not 0600, after the next change")
+    status, _, err = session.quit()
+    c.check(err == "herd: 2 members were not saved; `herd recover` brings them back\n",
+            f"links under a running session: stderr {err!r}")
+    with open(victim, encoding="ascii") as mine:
+        c.check(mine.read() == "mine\n" and stat.S_IMODE(os.stat(victim).st_mode) == 0o644,
+                "the file a link led to was changed")
+    c.check(not os.path.exists(nowhere), "a file was made where the lock file's link led")
+    status, out, err = c.run(folder, ["recover", "1", "out.txt"])
+    c.check(status == 0 and out.startswith("out.txt: 2 animals written\n"),
+            f"recover after links: status {status}, {out!r}, {err!r}")
+    c.check(not os.path.exists(nowhere), "a file was made where the lock file's link led")
+
+
+
 
 
 def main():
@@ -370,8 +585,12 @@ def main():
         check_two_sessions(c)
         check_recover_messages(c)
         check_old_copies(c)
+        check_load_over_typed_work(c)
+        check_lock_file_removed(c)
+        check_copies_not_as_saved(c)
         if not state:
             check_private_and_unusable_folders(c)
+            check_links_in_state_folder(c)
     finally:
         shutil.rmtree(c.scratch, ignore_errors=True)
         if state:

@@ -14,6 +14,9 @@ inline constexpr int kCommandFailed = 1;
 // The command was mistyped; the usage has been shown.
 inline constexpr int kCommandMistyped = 2;
 
+// Where a command's results go: a terminal, where a person reads them, or a file or a pipe.
+enum class Output { kFileOrPipe, kTerminal };
+
 // One command as the command line hands it to the code that runs it: the operands in order, the
 // options given (each one the command takes), and where results and messages go.
 struct CommandCall {
@@ -23,6 +26,7 @@ struct CommandCall {
   std::ostream& err;
   // Says what was mistyped, shows the usage, and gives kCommandMistyped.
   std::function<int(std::string_view problem)> mistyped;
+  Output outLeadsTo = Output::kFileOrPipe;
 
   [[nodiscard]] bool Has(std::string_view option) const { return options.contains(option); }
 };

@@ -1,8 +1,13 @@
 #include "command/command_files.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +17,7 @@
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
+#include "text/characters.h"
 #include "text/safe_text.h"
 
 namespace fs = std::filesystem;
@@ -47,11 +53,46 @@ bool SayWhyNotRead(const fs::path& path, ReadProblem problem, std::string_view e
   return false;
 }
 
+// Hands what a stream writes to a safe write, as it comes.
+class SafeWriteBuffer : public std::streambuf {
+ public:
+  explicit SafeWriteBuffer(SafeFileWrite& write) : write_(write) {}
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    return write_.Append({bytes, static_cast<std::size_t>(count)}) ? count : 0;
+  }
+  int_type overflow(int_type byte) override {
+    if (traits_type::eq_int_type(byte, traits_type::eof())) {
+      return traits_type::not_eof(byte);
+    }
+    const char one = traits_type::to_char_type(byte);
+    return write_.Append({&one, 1}) ? byte : traits_type::eof();
+  }
+
+ private:
+  SafeFileWrite& write_;
+};
+
 }  // namespace
 
 std::string Shown(const fs::path& path) {
   const std::u8string name = path.u8string();  // as UTF-8 on every system, then made safe
   return SafeText(std::string(name.begin(), name.end()));
+}
+
+std::string ShownInCommand(const fs::path& path) {
+  std::string name = Shown(path);
+  const auto plain = [](char c) {
+    // Bytes of characters beyond ASCII are plain: no shell gives them a meaning.
+    return IsLetter(c) || IsDigit(c) ||
+           std::string_view("._-/+,=@:").find(c) != std::string_view::npos ||
+           static_cast<unsigned char>(c) >= 0x80U;
+  };
+  if (name.empty() || !std::ranges::all_of(name, plain)) {
+    name = '"' + name + '"';
+  }
+  return name;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t largest,
@@ -98,13 +139,23 @@ bool RefuseExisting(const fs::path& path, Existing existing, std::ostream& err) 
 // Each message says what is true of the file afterwards.
 bool WriteFileSafely(const fs::path& path, std::string_view content, Existing existing,
                      std::ostream& err) {
+  return WriteFileSafely(
+      path, [content](std::ostream& file) { file.write(content.data(), std::ssize(content)); },
+      existing, err);
+}
+
+bool WriteFileSafely(const fs::path& path, const std::function<void(std::ostream&)>& write,
+                     Existing existing, std::ostream& err) {
   const std::string name = Shown(path);
-  SafeFileWrite write(path, existing);
-  if (!write.Opened()) {
+  SafeFileWrite safeWrite(path, existing);
+  if (!safeWrite.Opened()) {
     err << name << ": cannot be written (is its folder there, and writable?)\n";
     return false;
   }
-  switch (write.Commit(content)) {
+  SafeWriteBuffer buffer(safeWrite);
+  std::ostream file(&buffer);
+  write(file);
+  switch (safeWrite.Commit()) {
     case CommitResult::kWritten: return true;
     case CommitResult::kNameTaken:
       err << name << ": already exists; add --replace to replace it\n";

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@
 
 // A file's name as a message may show it: outside text, made safe for a terminal (SafeText).
 std::string Shown(const std::filesystem::path& path);
+
+// A file's name as a command that a message suggests shows it: Shown, and in double quotes when it
+// holds a blank or another character that a shell would read, so that the command can be typed as
+// it stands.
+std::string ShownInCommand(const std::filesystem::path& path);
 
 // The whole content of a regular file of at most `largest` bytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t largest,
@@ -39,6 +45,13 @@ bool RefuseExisting(const std::filesystem::path& path, Existing existing, std::o
 
 // Puts `content` in the file's place through the same safe replace as a save.
 bool WriteFileSafely(const std::filesystem::path& path, std::string_view content, Existing existing,
+                     std::ostream& err);
+
+// Puts what `write` writes to its stream in the file's place, through the same safe replace: the
+// content goes out to the temporary file as it is written, never held whole. A failed write is
+// seen however `write` ends, and the file is then as it was.
+bool WriteFileSafely(const std::filesystem::path& path,
+                     const std::function<void(std::ostream&)>& write, Existing existing,
                      std::ostream& err);
 
 // True, once said, when both names lead to the same file: a command never writes what it reads.

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/csv_table.h"
-#include "exchange/csv_text.h"
-#include "exchange/file_kinds.h"
-#include "exchange/herd_columns.h"
+#include "command/csv_table.h"
+#include "command/csv_text.h"
+#include "command/file_kinds.h"
+#include "command/herd_columns.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_row.h"
 #include "records/herd_rules.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/csv_text.h"
+#include "command/csv_text.h"
 #include "exchange/import_findings.h"
 #include "records/farm_animal.h"
 

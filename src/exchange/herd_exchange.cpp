@@ -9,46 +9,13 @@
 #include <vector>
 
 #include "command/command_files.h"
+#include "command/file_kinds.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
-#include "exchange/file_kinds.h"
 #include "exchange/import_report.h"
-#include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Says so when the file given to export is a CSV file or a spreadsheet's own file instead of a
-// herd data file; a file that cannot be read is left to the reader of herd data files.
-bool RefuseOtherKind(const fs::path& herdFile, std::ostream& err) {
-  FileReading file(herdFile, kLargestHerdFile);
-  constexpr std::streamsize kFirstBytes = 4096;
-  std::string firstBytes(kFirstBytes, '\0');
-  firstBytes.resize(
-      static_cast<std::size_t>(file.Stream().read(firstBytes.data(), kFirstBytes).gcount()));
-  if (file.Problem() != ReadProblem::kNone) {
-    return false;
-  }
-  const std::string name = Shown(herdFile);
-  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(firstBytes)) {
-    err << name << ": is " << spreadsheet->name
-        << ", not a herd data file; save it as CSV in its spreadsheet program, then use herd "
-           "import CSVFILE HERDFILE\n";
-    return true;
-  }
-  if (StartsLikeHerdCsv(firstBytes)) {
-    err << name
-        << ": is a CSV file, not a herd data file; to make a herd data file of it: herd "
-           "import "
-        << name << " HERDFILE\n";
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 int RunExport(const CommandCall& call) {
   const std::vector<std::string>& operands = call.operands;

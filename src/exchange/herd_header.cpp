@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/herd_columns.h"
+#include "command/herd_columns.h"
 #include "exchange/import_findings.h"
 #include "text/characters.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/csv_table.h"
-#include "exchange/herd_columns.h"
+#include "command/csv_table.h"
+#include "command/herd_columns.h"
 #include "exchange/import_findings.h"
 
 // Where each herd column is among a row's cells; kNoPlace for a column the file leaves out.

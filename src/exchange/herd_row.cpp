@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/csv_text.h"
+#include "command/csv_text.h"
 #include "exchange/date_cells.h"
 #include "exchange/herd_values.h"
 #include "exchange/import_findings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/herd_columns.h"
+#include "command/herd_columns.h"
 
 // Reading and writing single values of a herd list. Cells are read more strictly than typed
 // entry reads the console: a value is taken whole or not at all, never a leading part of it.

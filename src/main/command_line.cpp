@@ -30,6 +30,7 @@ struct Command {
 constexpr std::array<std::string_view, 1> kReplace{"--replace"};
 constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
 constexpr std::array<std::string_view, 2> kExportOptions{"--decimal-comma", "--replace"};
+constexpr std::array<std::string_view, 2> kReportOptions{"--decimal-comma", "--replace"};
 
 constexpr std::array kCommands = {
     Command{"export", kExportOptions,
@@ -48,11 +49,12 @@ constexpr std::array kCommands = {
             "                                            --replace allows replacing HERDFILE\n",
             "  herd import herd.csv herd.txt --replace\n", RunImport},
     Command{
-        "report", kReplace,
-        "  herd report HERDFILE [HTMLFILE] [--replace]\n"
+        "report", kReportOptions,
+        "  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n"
         "                                            write a herd data file as an HTML page\n"
         "                                            with charts (to standard output without\n"
-        "                                            HTMLFILE); --replace allows replacing it\n",
+        "                                            HTMLFILE); --decimal-comma writes 1 234,50;\n"
+        "                                            --replace allows replacing HTMLFILE\n",
         "  herd report herd.txt herd.html\n", RunReport},
     Command{
         "recover", kRecoverOptions,
@@ -81,6 +83,15 @@ std::string Usage() {
     usage += command.examples;
   }
   return usage;
+}
+
+// One command's forms and examples, for `herd COMMAND --help`.
+std::string CommandUsage(const Command& command) {
+  return "Usage:\n" + std::string(command.usage) + "\nExamples:\n" + std::string(command.examples);
+}
+
+bool AsksForHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
 }
 
 int UsageMistake(std::ostream& err, std::string_view problem) {
@@ -116,17 +127,28 @@ int RunCaught(const Command& command, const CommandCall& call) {
 
 }  // namespace
 
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   Output outLeadsTo) {
   const std::string_view name =
       arguments.empty() ? std::string_view() : std::string_view(arguments.front());
   const auto rest = arguments.subspan(arguments.empty() ? 0 : 1);
-  if ((name == "--help" || name == "-h" || name == "--version") && rest.empty()) {
+  if ((AsksForHelp(name) || name == "--version") && rest.empty()) {
     out << (name == "--version" ? "herd " HERD_VERSION "\n" : Usage());
     return kCommandDone;
   }
   const Command* command = FindCommand(name);
+  // Help is given before anything else is looked at: the other arguments, or any file they name.
+  if (command != nullptr && std::ranges::any_of(rest, AsksForHelp)) {
+    out << CommandUsage(*command);
+    return kCommandDone;
+  }
   CommandCall call{
-      {}, {}, out, err, [&err](std::string_view problem) { return UsageMistake(err, problem); }};
+      .operands = {},
+      .options = {},
+      .out = out,
+      .err = err,
+      .mistyped = [&err](std::string_view problem) { return UsageMistake(err, problem); },
+      .outLeadsTo = outLeadsTo};
   for (const std::string& argument : rest) {
     if (TakesOption(command, argument)) {
       call.options.insert(argument);

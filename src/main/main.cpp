@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_call.h"
 #include "console/console.h"
 #include "console/console_buffers.h"
 #include "console/console_mode.h"
@@ -18,7 +19,8 @@ int main(int argc, char* argv[]) {
   if (argc > 1) {
     const std::span<char*> given(argv, static_cast<std::size_t>(argc));
     const std::vector<std::string> arguments(given.begin() + 1, given.end());
-    return RunCommandLine(arguments, std::cout, std::cerr);
+    return RunCommandLine(arguments, std::cout, std::cerr,
+                          StandardOutputIsTerminal() ? Output::kTerminal : Output::kFileOrPipe);
   }
   RecoveryKeeper keeper(std::cerr);
   // The console output is written out only when a read would wait, when its buffer is full and

@@ -8,15 +8,14 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "command/command_files.h"
-#include "records/herd_rules.h"
 #include "recovery/recovery_copies.h"
+#include "recovery/saved_form.h"
 #include "storage/herd_file_text.h"
 #include "storage/session_lock.h"
 #include "storage/state_folder.h"
@@ -53,6 +52,16 @@ std::optional<std::size_t> CopyNumber(std::string_view typed) {
   return number;
 }
 
+// What the listing says of a copy's session.
+std::string_view SessionText(SessionState session) {
+  switch (session) {
+    case SessionState::kEnded: break;
+    case SessionState::kRunning: return ", still running";
+    case SessionState::kUnknown: return ", may still be running";
+  }
+  return "";
+}
+
 int ListCopies(const fs::path& folder, std::ostream& out) {
   const std::vector<RecoveryCopy> copies = FindCopies(folder);
   if (copies.empty()) {
@@ -65,7 +74,8 @@ int ListCopies(const fs::path& folder, std::ostream& out) {
     const RecoveryCopy& copy = copies[index];
     out << "  " << std::setw(width) << index + 1 << "  started " << TimeText(copy.files.started)
         << ", last changed " << TimeText(copy.lastChanged) << ", " << MembersText(copy.members)
-        << (copy.running ? ", still running" : "") << '\n';
+        << (copy.replacedBy.empty() ? "" : ", replaced by loading " + SafeText(copy.replacedBy))
+        << SessionText(copy.session) << '\n';
   }
   out << "herd recover N HERDFILE writes copy N as a herd data file; "
          "herd recover --discard N deletes it\n";
@@ -74,8 +84,8 @@ int ListCopies(const fs::path& folder, std::ostream& out) {
 
 // The files of copy `number`, its session ended and its lock held by `lock`; none when there is
 // no such copy or its session still runs, which has been said on `err`.
-std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number, SessionLock& lock,
-                                     std::ostream& err) {
+std::optional<CopyFiles> TakeCopy(const fs::path& folder, std::size_t number, SessionLock& lock,
+                                  std::ostream& err) {
   const std::vector<RecoveryCopy> copies = FindCopies(folder);
   if (number > copies.size()) {
     err << "recovery copy " << number << ": there is no such copy ("
@@ -84,13 +94,13 @@ std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number,
         << ")\n";
     return std::nullopt;
   }
-  const SessionFiles& files = copies[number - 1].files;
+  const CopyFiles& files = copies[number - 1].files;
   switch (TakeEndedSession(files, lock)) {
-    case EndedSession::kEnded: return files;
-    case EndedSession::kRunning:
+    case SessionState::kEnded: return files;
+    case SessionState::kRunning:
       err << "recovery copy " << number << ": its session is still running; quit it first\n";
       break;
-    case EndedSession::kUnknown:
+    case SessionState::kUnknown:
       err << "recovery copy " << number << ": its lock file " << Shown(files.lock)
           << " cannot be opened, so whether its session still runs cannot be told\n";
       break;
@@ -99,7 +109,7 @@ std::optional<SessionFiles> TakeCopy(const fs::path& folder, std::size_t number,
 }
 
 // Deletes the copy once it is dealt with; false, once said, when it could not be.
-bool DeleteCopy(const SessionFiles& files, SessionLock& lock, std::size_t number, std::ostream& out,
+bool DeleteCopy(const CopyFiles& files, SessionLock& lock, std::size_t number, std::ostream& out,
                 std::ostream& err) {
   if (!DeleteEndedSession(files, lock)) {
     err << "recovery copy " << number << ": " << Shown(files.copy) << " could not be deleted\n";
@@ -115,7 +125,7 @@ int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::pa
     return kCommandFailed;
   }
   SessionLock lock;
-  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  const std::optional<CopyFiles> files = TakeCopy(folder, number, lock, err);
   if (!files || RefuseSameFile(files->copy, herdFile, err)) {
     return kCommandFailed;
   }
@@ -123,24 +133,22 @@ int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::pa
   if (!text) {
     return kCommandFailed;
   }
-  std::istringstream in(*text);
-  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
-  if (content.verdict != HerdFileVerdict::kRecords) {
-    err << "recovery copy " << number << ": " << Shown(files->copy)
-        << " is not a valid herd data file; nothing was written\n";
+  const SavedForm saved = AsSaved(*text);
+  if (!saved.wrong.empty()) {
+    err << "recovery copy " << number << ": " << Shown(files->copy) << ' ' << saved.wrong
+        << "; nothing was written\n";
     return kCommandFailed;
   }
-  // The copy's own bytes, so that the file is exactly what a save would have written.
-  if (!WriteFileSafely(herdFile, *text, existing, err)) {
+  if (!WriteFileSafely(herdFile, saved.text, existing, err)) {
     return kCommandFailed;
   }
-  ReportWritten(out, herdFile, content.records.size());
+  ReportWritten(out, herdFile, saved.records);
   return DeleteCopy(*files, lock, number, out, err) ? kCommandDone : kCommandFailed;
 }
 
 int DiscardCopy(const fs::path& folder, std::size_t number, std::ostream& out, std::ostream& err) {
   SessionLock lock;
-  const std::optional<SessionFiles> files = TakeCopy(folder, number, lock, err);
+  const std::optional<CopyFiles> files = TakeCopy(folder, number, lock, err);
   if (!files) {
     return kCommandFailed;
   }
@@ -175,6 +183,11 @@ int RunRecover(const CommandCall& call) {
   const std::optional<fs::path> folder = HerdStateFolder();
   if (!folder) {
     call.err << "herd: there is no folder for recovery copies: " << StateFolderVariables() << '\n';
+    return kCommandFailed;
+  }
+  if (PrepareOwnFolder(*folder, false) == OwnFolder::kOtherOwner) {
+    call.err << "herd: " << Shown(*folder)
+             << " belongs to another user, so it is not used for recovery copies\n";
     return kCommandFailed;
   }
   if (call.operands.empty()) {

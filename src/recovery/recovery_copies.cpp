@@ -5,10 +5,13 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
+#include "recovery/copy_facts.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/state_folder.h"
@@ -19,13 +22,15 @@ namespace {
 
 constexpr std::string_view kPrefix = "herd-";
 constexpr std::string_view kCopyExtension = ".txt";
+constexpr std::string_view kAboutExtension = ".about";
 constexpr std::string_view kLockExtension = ".lock";
 // How long a copy of an ended session is kept after its last change.
 constexpr std::time_t kKeptFor = std::time_t{30} * 24 * 60 * 60;
 
 // The number written in `digits`, which must be digits only.
-std::optional<int> Digits(std::string_view digits) {
-  int value = 0;
+template <typename Number>
+std::optional<Number> Digits(std::string_view digits) {
+  Number value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
     return std::nullopt;
@@ -33,41 +38,88 @@ std::optional<int> Digits(std::string_view digits) {
   return value;
 }
 
-// A session's start from the stem of its file names, "herd-20250314T093012Z-4242" (perhaps
-// followed by "-2"); none for a name of another form.
-std::optional<std::time_t> StartOfSession(std::string_view stem) {
-  constexpr std::size_t kStamp = 16;  // 20250314T093012Z
-  if (!stem.starts_with(kPrefix)) {
+// What the stem of a session's file names tells.
+struct SessionName {
+  std::time_t started = 0;
+  unsigned long processId = 0;
+};
+
+// The moment of a stamp "20250314T093012Z"; none for a stamp of another form.
+std::optional<std::time_t> StampMoment(std::string_view stamp) {
+  if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z') {
     return std::nullopt;
   }
-  stem.remove_prefix(kPrefix.size());
-  if (stem.size() < kStamp + 2 || stem[8] != 'T' || stem[15] != 'Z' || stem[kStamp] != '-') {
-    return std::nullopt;
-  }
-  std::string_view rest = stem.substr(kStamp + 1);
-  const std::size_t dash = rest.find('-');
-  if (!Digits(rest.substr(0, dash)) ||
-      (dash != std::string_view::npos && !Digits(rest.substr(dash + 1)))) {
-    return std::nullopt;
-  }
-  const auto year = Digits(stem.substr(0, 4));
-  const auto month = Digits(stem.substr(4, 2));
-  const auto day = Digits(stem.substr(6, 2));
-  const auto hour = Digits(stem.substr(9, 2));
-  const auto minute = Digits(stem.substr(11, 2));
-  const auto second = Digits(stem.substr(13, 2));
+  const auto year = Digits<int>(stamp.substr(0, 4));
+  const auto month = Digits<unsigned>(stamp.substr(4, 2));
+  const auto day = Digits<unsigned>(stamp.substr(6, 2));
+  const auto hour = Digits<int>(stamp.substr(9, 2));
+  const auto minute = Digits<int>(stamp.substr(11, 2));
+  const auto second = Digits<int>(stamp.substr(13, 2));
   if (!year || !month || !day || !hour || !minute || !second) {
     return std::nullopt;
   }
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year{*year},
-                            std::chrono::month{static_cast<unsigned>(*month)},
-                            std::chrono::day{static_cast<unsigned>(*day)}};
+  const year_month_day date{std::chrono::year{*year}, std::chrono::month{*month},
+                            std::chrono::day{*day}};
   if (!date.ok()) {
     return std::nullopt;
   }
   const sys_seconds start = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
   return system_clock::to_time_t(start);
+}
+
+// The session of a stem "herd-20250314T093012Z-4242" (perhaps followed by "-2"); none for a stem
+// of another form.
+std::optional<SessionName> ParseSessionStem(std::string_view stem) {
+  constexpr std::size_t kStamp = 16;
+  if (!stem.starts_with(kPrefix)) {
+    return std::nullopt;
+  }
+  stem.remove_prefix(kPrefix.size());
+  if (stem.size() < kStamp + 2 || stem[kStamp] != '-') {
+    return std::nullopt;
+  }
+  const std::string_view rest = stem.substr(kStamp + 1);
+  const std::size_t dash = rest.find('-');
+  const auto processId = Digits<unsigned long>(rest.substr(0, dash));
+  const auto started = StampMoment(stem.substr(0, kStamp));
+  if (!processId || !started ||
+      (dash != std::string_view::npos && !Digits<int>(rest.substr(dash + 1)))) {
+    return std::nullopt;
+  }
+  return SessionName{*started, *processId};
+}
+
+// A file name split at its first full stop: the session's stem and what follows it.
+std::pair<std::string, std::string> SplitName(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) {
+    return {name, ""};
+  }
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+CopyFiles FilesOf(const fs::path& folder, const std::string& stem, const std::string& copyStem,
+                  SessionName session) {
+  return {folder / (copyStem + std::string(kCopyExtension)),
+          folder / (copyStem + std::string(kAboutExtension)),
+          folder / (stem + std::string(kLockExtension)), session.started, session.processId};
+}
+
+// The files a copy's path names: "STEM.txt" or "STEM.N.txt"; none when it is not a copy's name.
+std::optional<CopyFiles> FilesOfCopy(const fs::path& copy) {
+  const auto [stem, rest] = SplitName(copy);
+  const std::optional<SessionName> session = ParseSessionStem(stem);
+  if (!session || !rest.ends_with(kCopyExtension)) {
+    return std::nullopt;
+  }
+  const std::string_view middle =
+      std::string_view(rest).substr(0, rest.size() - kCopyExtension.size());
+  if (!middle.empty() && (!middle.starts_with('.') || !Digits<int>(middle.substr(1)))) {
+    return std::nullopt;
+  }
+  return FilesOf(copy.parent_path(), stem, stem + std::string(middle), *session);
 }
 
 // The record count on the first line of a copy; its records are not read.
@@ -77,20 +129,33 @@ std::optional<int> RecordCount(const fs::path& copy) {
   return file.Problem() == ReadProblem::kNone ? count : std::nullopt;
 }
 
-fs::path WithExtension(fs::path path, std::string_view extension) {
-  return path.replace_extension(fs::path(std::string(extension)));
+bool IsPlainFile(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(file, error));
 }
 
-// The session files a copy's path names; none when it is not a copy's name.
-std::optional<SessionFiles> FilesOfCopy(const fs::path& copy) {
-  if (copy.extension() != fs::path(std::string(kCopyExtension))) {
-    return std::nullopt;
+RecoveryCopy CopyAt(const CopyFiles& files) {
+  CopyFacts facts = ReadCopyFacts(files.about);
+  RecoveryCopy copy{files, facts.lastChanged, RecordCount(files.copy), std::move(facts.replacedBy)};
+  if (!copy.lastChanged) {
+    copy.lastChanged = LastWriteTime(files.copy);
   }
-  const std::optional<std::time_t> started = StartOfSession(copy.stem().string());
-  if (!started) {
-    return std::nullopt;
+  SessionLock lock;
+  copy.session = TakeEndedSession(files, lock);
+  return copy;
+}
+
+// True when a copy of the session, other than `except`, is in its folder.
+bool SessionHasOtherCopies(const CopyFiles& session, const fs::path& except) {
+  std::error_code error;
+  for (fs::directory_iterator entry(session.lock.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::optional<CopyFiles> files = FilesOfCopy(entry->path());
+    if (files && files->lock == session.lock && files->copy != except) {
+      return true;
+    }
   }
-  return SessionFiles{copy, WithExtension(copy, kLockExtension), *started};
+  return false;
 }
 
 bool Older(const fs::path& file, std::time_t now) {
@@ -98,36 +163,41 @@ bool Older(const fs::path& file, std::time_t now) {
   return changed && now - *changed > kKeptFor;
 }
 
-// A temporary file of a copy's safe write, left by a session killed in the middle of one.
-bool IsTemporaryOfCopy(const fs::path& file) {
+// A file an ended session may have left behind without a copy: a temporary file of a copy's
+// safe write (a session killed in the middle of one), a side file, or a lock file.
+bool IsLeftover(const fs::path& file) {
   const std::string name = file.filename().string();
-  return name.starts_with("." + std::string(kPrefix)) && name.ends_with(".tmp");
+  if (name.starts_with("." + std::string(kPrefix))) {
+    return name.ends_with(".tmp");
+  }
+  const auto [stem, rest] = SplitName(file);
+  return ParseSessionStem(stem) && (rest.ends_with(kAboutExtension) || rest == kLockExtension);
 }
 
-// Removes, once they are as old as a copy that would be deleted, the lock files of ended sessions
-// that lost their copy (a session killed after its copy was deleted, its work saved), and the
-// temporary files of writes that a killed session left unfinished.
+// Removes, once they are as old as a copy that would be deleted, the leftovers of ended sessions
+// that no copy needs: lock files (a session killed after its copies were deleted, its work
+// saved), side files, and temporary files of writes that a killed session left unfinished.
 void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
+  std::set<fs::path> needed;
+  for (const RecoveryCopy& copy : FindCopies(folder)) {
+    needed.insert(copy.files.lock);
+    needed.insert(copy.files.about);
+  }
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     try {
-      const fs::path& lock = entry->path();
-      if (IsTemporaryOfCopy(lock) && Older(lock, now)) {
+      const fs::path& file = entry->path();
+      if (!IsLeftover(file) || needed.contains(file) || !Older(file, now)) {
+        continue;
+      }
+      if (file.extension() != fs::path(std::string(kLockExtension))) {
         std::error_code ignored;
-        fs::remove(lock, ignored);
-        continue;
-      }
-      if (lock.extension() != fs::path(std::string(kLockExtension)) ||
-          !StartOfSession(lock.stem().string()) || !Older(lock, now)) {
-        continue;
-      }
-      std::error_code missing;
-      if (fs::exists(WithExtension(lock, kCopyExtension), missing) || missing) {
+        fs::remove(file, ignored);
         continue;
       }
       SessionLock held;
-      if (held.Take(lock, false) == LockResult::kTaken) {
+      if (held.Take(file, false) == LockResult::kTaken) {
         held.RemoveFileAndRelease();
       }
     } catch (const std::exception&) {
@@ -138,8 +208,8 @@ void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
 
 }  // namespace
 
-SessionFiles NewSessionFiles(const fs::path& folder, std::time_t started, unsigned long processId,
-                             int attempt) {
+CopyFiles NewSessionFiles(const fs::path& folder, std::time_t started, unsigned long processId,
+                          int attempt) {
   const std::tm calendar = UniversalTime(started);
   std::array<char, 32> stamp{};
   const std::size_t length = std::strftime(stamp.data(), stamp.size(), "%Y%m%dT%H%M%SZ", &calendar);
@@ -148,8 +218,13 @@ SessionFiles NewSessionFiles(const fs::path& folder, std::time_t started, unsign
   if (attempt > 0) {
     stem += "-" + std::to_string(attempt);
   }
-  return {folder / (stem + std::string(kCopyExtension)),
-          folder / (stem + std::string(kLockExtension)), started};
+  return FilesOf(folder, stem, stem, {started, processId});
+}
+
+CopyFiles ReplacedCopyFiles(const CopyFiles& session, int number) {
+  const std::string stem = SplitName(session.lock).first;
+  return FilesOf(session.lock.parent_path(), stem, stem + "." + std::to_string(number),
+                 {session.started, session.processId});
 }
 
 std::vector<RecoveryCopy> FindCopies(const fs::path& folder) {
@@ -158,61 +233,74 @@ std::vector<RecoveryCopy> FindCopies(const fs::path& folder) {
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     try {
-      std::error_code notRegular;
-      const std::optional<SessionFiles> files = FilesOfCopy(entry->path());
-      if (!files || !entry->is_regular_file(notRegular)) {
-        continue;
+      const std::optional<CopyFiles> files = FilesOfCopy(entry->path());
+      if (files && IsPlainFile(files->copy)) {
+        copies.push_back(CopyAt(*files));
       }
-      RecoveryCopy copy{*files, LastWriteTime(files->copy), RecordCount(files->copy), false};
-      SessionLock lock;
-      copy.running = TakeEndedSession(copy.files, lock) == EndedSession::kRunning;
-      copies.push_back(std::move(copy));
     } catch (const std::exception&) {
       continue;  // a name that cannot be read as ours is not ours
     }
   }
   std::ranges::sort(copies, [](const RecoveryCopy& left, const RecoveryCopy& right) {
-    if (left.files.started != right.files.started) {
-      return left.files.started > right.files.started;
-    }
-    return left.files.copy > right.files.copy;
+    return std::tie(left.files.started, left.lastChanged, left.files.copy) >
+           std::tie(right.files.started, right.lastChanged, right.files.copy);
   });
   return copies;
 }
 
-EndedSession TakeEndedSession(const SessionFiles& files, SessionLock& lock) {
-  switch (lock.Take(files.lock, false)) {
-    case LockResult::kTaken:
-    case LockResult::kNoLockFile: return EndedSession::kEnded;
-    case LockResult::kHeldElsewhere: return EndedSession::kRunning;
-    case LockResult::kFailed: break;
+SessionState TakeEndedSession(const CopyFiles& files, SessionLock& lock) {
+  const LockResult taken = lock.Take(files.lock, false);
+  if (taken == LockResult::kHeldElsewhere) {
+    return SessionState::kRunning;
   }
-  return EndedSession::kUnknown;
+  // A free lock, or none, is not enough: the lock file may have been removed or replaced behind
+  // a running session's back. Its process tells then.
+  if (MakerMayBeRunning(files.processId, files.started)) {
+    lock = SessionLock();
+    return SessionState::kRunning;
+  }
+  if (taken == LockResult::kFailed) {
+    return SessionState::kUnknown;
+  }
+  return SessionState::kEnded;
 }
 
-bool DeleteEndedSession(const SessionFiles& files, SessionLock& lock) {
+bool DeleteEndedSession(const CopyFiles& files, SessionLock& lock) {
   std::error_code error;
   fs::remove(files.copy, error);
   const bool gone = !error;
-  if (gone && lock.Held()) {
-    lock.RemoveFileAndRelease();
+  if (gone) {
+    std::error_code ignored;
+    fs::remove(files.about, ignored);
+    if (!SessionHasOtherCopies(files, files.copy)) {
+      if (lock.Held()) {
+        lock.RemoveFileAndRelease();
+      } else if (fs::is_symlink(fs::symlink_status(files.lock, ignored))) {
+        fs::remove(files.lock, ignored);  // a link in the lock file's place is no one's lock
+      }
+    }
   }
   lock = SessionLock();
   return gone;
 }
 
-int RemoveOldCopies(const fs::path& folder, std::time_t now) {
-  int endedLeft = 0;
+OldCopies RemoveOldCopies(const fs::path& folder, std::time_t now) {
+  OldCopies old;
+  std::set<fs::path> sessionsLeft;
   for (const RecoveryCopy& copy : FindCopies(folder)) {
     SessionLock lock;
-    if (copy.running || TakeEndedSession(copy.files, lock) != EndedSession::kEnded) {
+    if (copy.session != SessionState::kEnded ||
+        TakeEndedSession(copy.files, lock) != SessionState::kEnded) {
       continue;
     }
-    const bool old = copy.lastChanged && now - *copy.lastChanged > kKeptFor;
-    if (!old || !DeleteEndedSession(copy.files, lock)) {
-      ++endedLeft;
+    const bool isOld = copy.lastChanged && now - *copy.lastChanged > kKeptFor;
+    if (isOld && DeleteEndedSession(copy.files, lock)) {
+      ++old.deleted;
+    } else {
+      sessionsLeft.insert(copy.files.lock);
     }
   }
+  old.sessionsLeft = static_cast<int>(sessionsLeft.size());
   RemoveOldLeftovers(folder, now);
-  return endedLeft;
+  return old;
 }

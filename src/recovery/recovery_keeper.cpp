@@ -1,17 +1,20 @@
 #include "recovery/recovery_keeper.h"
 
 #include <exception>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "command/command_files.h"
+#include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 #include "storage/state_folder.h"
+#include "text/safe_text.h"
 
 namespace fs = std::filesystem;
 
@@ -21,29 +24,77 @@ namespace {
 // of the same second and process ID left its files behind.
 constexpr int kNameTries = 100;
 
+std::size_t TextHash(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
+// True when `file` is a file of its own (no link) of `size` bytes whose hash is `hash`.
+bool FileHolds(const fs::path& file, std::size_t size, std::size_t hash) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(file, error))) {
+    return false;
+  }
+  const FileText read = ReadRegularFile(file, size);
+  return read.problem == ReadProblem::kNone && read.text.size() == size &&
+         TextHash(read.text) == hash;
+}
+
+// Writes a file of the keeper's own: no link followed, for its owner alone.
+bool WritePrivately(const fs::path& file, std::string_view content) {
+  SafeFileWrite write(file, Existing::kReplace, WriteMode::kPrivate);
+  const CommitResult result = write.Commit(content);
+  return result == CommitResult::kWritten || result == CommitResult::kNotDurable;
+}
+
+std::string Members(int members) {
+  return std::to_string(members) + (members == 1 ? " member" : " members");
+}
+
+std::string Copies(int copies, std::string_view what) {
+  return std::to_string(copies) + (copies == 1 ? " recovery copy " : " recovery copies ") +
+         std::string(what) + (copies == 1 ? " was" : " were");
+}
+
+// What the start-up line says; empty when there is nothing to say.
+std::string StartUpLine(const OldCopies& old) {
+  std::string line;
+  if (old.sessionsLeft > 0) {
+    line = "unsaved work of " +
+           (old.sessionsLeft == 1 ? std::string("an earlier session")
+                                  : std::to_string(old.sessionsLeft) + " earlier sessions") +
+           " is kept; `herd recover` lists it";
+  }
+  if (old.deleted > 0) {
+    line += (line.empty() ? "" : "; ") + Copies(old.deleted, "last changed over 30 days ago") +
+            " deleted";
+  }
+  return line.empty() ? line : "herd: " + line + "\n";
+}
+
 }  // namespace
 
 RecoveryKeeper::RecoveryKeeper(std::ostream& err)
     : err_(err), folder_(HerdStateFolder()), started_(std::time(nullptr)) {
-  if (!folder_) {
+  // A folder that is missing holds nothing old; one that is not the user's is not looked into.
+  if (!folder_ || PrepareOwnFolder(*folder_, false) != OwnFolder::kReady) {
     return;
   }
   try {
-    const int ended = RemoveOldCopies(*folder_, started_);
-    if (ended > 0) {
-      const std::string sessions =
-          ended == 1 ? "an earlier session" : std::to_string(ended) + " earlier sessions";
-      Say("herd: unsaved work of " + sessions + " is kept; `herd recover` lists it\n");
+    const std::string line = StartUpLine(RemoveOldCopies(*folder_, started_));
+    if (!line.empty()) {
+      Say(line);
     }
   } catch (const std::exception&) {
     // Old copies that cannot be looked at are left for `herd recover` to show.
   }
 }
 
-void RecoveryKeeper::Watch(const Fileprocesses& herd, const Counter& count) {
+void RecoveryKeeper::Watch(Fileprocesses& herd, const Counter& count) {
   herd_ = &herd;
   count_ = &count;
   looked_ = Now();
+  changeSeen_ = looked_;
+  herd.SetReplacementWatcher(this);
 }
 
 void RecoveryKeeper::BeforeWait() noexcept {
@@ -56,7 +107,26 @@ void RecoveryKeeper::BeforeWait() noexcept {
   }
   looked_ = now;
   try {
+    NoteChange(now);
     BringCopyUpToDate();
+  } catch (const std::exception&) {
+    Failed("the copy could not be made");
+  }
+}
+
+void RecoveryKeeper::BeforeReplacedByLoading(std::string_view fileName,
+                                             MemberView records) noexcept {
+  if (herd_ == nullptr) {
+    return;
+  }
+  try {
+    const Seen now = Now();
+    NoteChange(now);
+    const std::optional<std::string> text = UnsavedText(now);
+    // A file that holds just what the register holds replaces nothing.
+    if (text && *text != HerdFileText(records)) {
+      KeepReplaced(*text, fileName, now.count);
+    }
   } catch (const std::exception&) {
     Failed("the copy could not be made");
   }
@@ -68,17 +138,21 @@ void RecoveryKeeper::Finish() noexcept {
   }
   try {
     looked_ = Now();
-    const std::string text = RegisterText();
-    if (looked_.count <= 0 || herd_->EqualsLastSaved(*count_, text)) {
+    NoteChange(looked_);
+    const std::optional<std::string> text = UnsavedText(looked_);
+    int members = 0;
+    if (!text) {
       RemoveCopy();
-    } else if (copied_ == looked_ || WriteCopy(text, looked_)) {
-      SayCopyKept();
+    } else if (KeepAtEnd(*text)) {
+      members = looked_.count;
     }
+    SayCopiesKept(members, ReplacedCopiesThere());
   } catch (const std::exception&) {
     Failed("the copy could not be made");
   }
-  // Once the lock file is gone, the copy left behind belongs to an ended session.
+  // Once the lock file is gone, the copies left behind belong to an ended session.
   lock_.RemoveFileAndRelease();
+  herd_->SetReplacementWatcher(nullptr);
   herd_ = nullptr;
   count_ = nullptr;
 }
@@ -87,16 +161,36 @@ RecoveryKeeper::Seen RecoveryKeeper::Now() const {
   return {herd_->Revision(), count_->GetCounter(), herd_->UnchangedSinceSaved(*count_)};
 }
 
+// Remembers when the register was first seen as it is now.
+void RecoveryKeeper::NoteChange(const Seen& now) {
+  if (now.revision != changeSeen_.revision || now.count != changeSeen_.count) {
+    changeSeen_ = now;
+    changedAt_ = std::time(nullptr);
+  }
+}
+
 std::string RecoveryKeeper::RegisterText() const {
   return HerdFileText(herd_->Members(*count_));
 }
 
-// An empty register, or one that a save or load accounts for, holds nothing to recover.
+// The register as a herd data file when it holds members that no save or load accounts for;
+// none when it is empty or holds what was last saved or loaded (perhaps changed and changed back).
+std::optional<std::string> RecoveryKeeper::UnsavedText(const Seen& now) const {
+  if (now.count <= 0 || now.saved) {
+    return std::nullopt;
+  }
+  std::string text = RegisterText();
+  if (herd_->EqualsLastSaved(*count_, text)) {
+    return std::nullopt;
+  }
+  return text;
+}
+
 void RecoveryKeeper::BringCopyUpToDate() {
-  if (looked_.count <= 0 || looked_.saved) {
-    RemoveCopy();
+  if (const std::optional<std::string> text = UnsavedText(looked_)) {
+    WriteCopy(*text, looked_);
   } else {
-    WriteCopy(RegisterText(), looked_);
+    RemoveCopy();
   }
 }
 
@@ -104,13 +198,53 @@ bool RecoveryKeeper::WriteCopy(std::string_view text, Seen state) {
   if (!StartSession()) {
     return false;
   }
-  SafeFileWrite write(files_->copy, Existing::kReplace, NewFileAccess::kOwnerOnly);
-  const CommitResult result = write.Commit(text);
-  if (result != CommitResult::kWritten && result != CommitResult::kNotDurable) {
+  if (!WritePrivately(files_->copy, text)) {
     return Failed(Shown(files_->copy) + " could not be written");
   }
   copied_ = state;
   return true;
+}
+
+// The side file goes first, so that a copy listed is never without what it says of itself.
+void RecoveryKeeper::KeepReplaced(std::string_view text, std::string_view fileName, int members) {
+  if (!StartSession()) {
+    return;
+  }
+  CopyFiles files = ReplacedCopyFiles(*files_, ++replacedNames_);
+  while (NameIsTaken(files.copy) || NameIsTaken(files.about)) {
+    files = ReplacedCopyFiles(*files_, ++replacedNames_);  // left by an earlier session
+  }
+  const CopyFacts facts{std::string(fileName), changedAt_};
+  if (!WritePrivately(files.about, CopyFactsText(facts)) || !WritePrivately(files.copy, text)) {
+    std::error_code ignored;
+    fs::remove(files.about, ignored);
+    Failed(Shown(files.copy) + " could not be written");
+    return;
+  }
+  replaced_.push_back({files, members, std::string(fileName), text.size(), TextHash(text)});
+  RemoveCopy();  // the register's own copy held no more than this one
+}
+
+// True when the register's own copy is there and holds `text`, written again if need be.
+bool RecoveryKeeper::KeepAtEnd(std::string_view text) {
+  if (copied_ == looked_ && FileHolds(files_->copy, text.size(), TextHash(text))) {
+    return true;
+  }
+  return WriteCopy(text, looked_);
+}
+
+// The copies of replaced registers that are still there as written; each that is not is said
+// to be lost.
+std::vector<const RecoveryKeeper::ReplacedCopy*> RecoveryKeeper::ReplacedCopiesThere() {
+  std::vector<const ReplacedCopy*> there;
+  for (const ReplacedCopy& copy : replaced_) {
+    if (FileHolds(copy.files.copy, copy.size, copy.hash)) {
+      there.push_back(&copy);
+    } else {
+      Failed(Shown(copy.files.copy) + " was removed or changed by another program");
+    }
+  }
+  return there;
 }
 
 void RecoveryKeeper::RemoveCopy() {
@@ -132,12 +266,17 @@ bool RecoveryKeeper::StartSession() {
   if (!folder_) {
     return Failed("there is no folder for it: " + StateFolderVariables());
   }
-  if (!MakeOwnerOnlyFolder(*folder_)) {
-    return Failed(Shown(*folder_) + " could not be made");
+  switch (PrepareOwnFolder(*folder_, true)) {
+    case OwnFolder::kReady: break;
+    case OwnFolder::kOtherOwner: return Failed(Shown(*folder_) + " belongs to another user");
+    case OwnFolder::kNotPrivate:
+      return Failed(Shown(*folder_) + " could not be made private to you");
+    case OwnFolder::kMissing:
+    case OwnFolder::kNotUsable: return Failed(Shown(*folder_) + " could not be made");
   }
   const unsigned long processId = CurrentProcessId();
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    SessionFiles files = NewSessionFiles(*folder_, started_, processId, attempt);
+    CopyFiles files = NewSessionFiles(*folder_, started_, processId, attempt);
     if (NameIsTaken(files.copy)) {
       continue;
     }
@@ -166,11 +305,33 @@ bool RecoveryKeeper::Failed(const std::string& why) {
   return false;
 }
 
-void RecoveryKeeper::SayCopyKept() const {
-  const int members = looked_.count;
-  Say(members == 1 ? std::string("herd: 1 member was not saved; `herd recover` brings it back\n")
-                   : "herd: " + std::to_string(members) +
-                         " members were not saved; `herd recover` brings them back\n");
+// One line for every copy kept: the register's own `members`, and the registers that loads
+// replaced.
+void RecoveryKeeper::SayCopiesKept(int members,
+                                   const std::vector<const ReplacedCopy*>& replaced) const {
+  int replacedMembers = 0;
+  for (const ReplacedCopy* copy : replaced) {
+    replacedMembers += copy->members;
+  }
+  if (members == 0 && replacedMembers == 0) {
+    return;
+  }
+  std::string byLoading;
+  if (!replaced.empty()) {
+    byLoading = replaced.size() == 1 ? " replaced by loading " + SafeText(replaced.front()->loaded)
+                                     : " replaced by " + std::to_string(replaced.size()) + " loads";
+  }
+  std::string what;
+  if (members == 0) {
+    what = Members(replacedMembers) + byLoading;
+  } else if (replacedMembers == 0) {
+    what = Members(members);
+  } else {
+    what = Members(members) + ", and " + std::to_string(replacedMembers) + byLoading + ",";
+  }
+  const bool one = members + replacedMembers == 1;
+  Say("herd: " + what + (one ? " was" : " were") + " not saved; `herd recover` brings " +
+      (one ? "it" : "them") + " back\n");
 }
 
 // A whole line in one piece, so that it is one write and never mixed with another's output.

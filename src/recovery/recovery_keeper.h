@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -7,36 +8,44 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recovery/recovery_copies.h"
 #include "register/counter.h"
 #include "register/fileprocesses.h"
+#include "register/replacement_watcher.h"
 #include "storage/session_lock.h"
 
 // Keeps a recovery copy of the register while the dialogue runs, so that typed work survives a
-// closed window, a power cut or a killed program: a herd data file in the user's state folder,
-// written through the same safe replace as a save, whenever the register holds members that no
-// save or load accounts for and the program is about to wait for input; so a prompt on the screen
-// means the copy is on disk. Only standard error ever hears of it: one line at the start when
-// copies of ended sessions are there, one at the end when a copy is kept, and one, once, when a
-// copy cannot be written. Nothing it does stops the dialogue.
-class RecoveryKeeper {
+// closed window, a power cut, a killed program or a load over it: a herd data file in the user's
+// own state folder, written by a private safe replace (no link followed, owner only), whenever
+// the register holds members that no save or load accounts for and the program is about to wait
+// for input; so a prompt on the screen means the copy is on disk. A load that replaces such
+// members first keeps them as a copy of their own. Only standard error ever hears of it: one line
+// at the start when copies of ended sessions are there or old ones were deleted, one at the end
+// naming the copies kept, and one, once, when a copy cannot be written. Nothing it does stops
+// the dialogue.
+class RecoveryKeeper : public ReplacementWatcher {
  public:
-  // Deletes the copies of ended sessions that are more than 30 days old and says on `err` when
-  // copies of ended sessions remain.
+  // Deletes the copies of ended sessions that are more than 30 days old and says on `err` how
+  // many it deleted and whether copies of ended sessions remain.
   explicit RecoveryKeeper(std::ostream& err);
   RecoveryKeeper(const RecoveryKeeper&) = delete;
   RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
   RecoveryKeeper(RecoveryKeeper&&) = delete;
   RecoveryKeeper& operator=(RecoveryKeeper&&) = delete;
-  ~RecoveryKeeper() = default;
+  ~RecoveryKeeper() override = default;
 
   // The register of this run, watched from now until Finish; both must outlive that.
-  void Watch(const Fileprocesses& herd, const Counter& count);
+  void Watch(Fileprocesses& herd, const Counter& count);
   // The program is about to wait for input: a changed register is copied first.
   void BeforeWait() noexcept;
-  // The run ends: the copy stays, and is said to stay, only when the register holds members
-  // that were neither saved nor loaded; otherwise it is deleted.
+  // A register holding unsaved members is kept as a copy of its own before a load replaces it
+  // with other records.
+  void BeforeReplacedByLoading(std::string_view fileName, MemberView records) noexcept override;
+  // The run ends: the copies stay, and are said to stay, only when they hold members that were
+  // neither saved nor loaded, and only once each is known to be there; the register's own copy
+  // is written again if it is not.
   void Finish() noexcept;
 
  private:
@@ -48,26 +57,44 @@ class RecoveryKeeper {
     bool saved = false;
     bool operator==(const Seen&) const = default;
   };
+  // A copy of a register that a load replaced, as it was written.
+  struct ReplacedCopy {
+    CopyFiles files;
+    int members = 0;
+    std::string loaded;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+  };
 
   [[nodiscard]] Seen Now() const;
+  void NoteChange(const Seen& now);
   [[nodiscard]] std::string RegisterText() const;
+  [[nodiscard]] std::optional<std::string> UnsavedText(const Seen& now) const;
   void BringCopyUpToDate();
   bool WriteCopy(std::string_view text, Seen state);
+  void KeepReplaced(std::string_view text, std::string_view fileName, int members);
+  bool KeepAtEnd(std::string_view text);
+  std::vector<const ReplacedCopy*> ReplacedCopiesThere();
   void RemoveCopy();
   bool StartSession();
   bool Failed(const std::string& why);
-  void SayCopyKept() const;
+  void SayCopiesKept(int members, const std::vector<const ReplacedCopy*>& replaced) const;
   void Say(const std::string& line) const;
 
   std::ostream& err_;
   std::optional<std::filesystem::path> folder_;
   std::time_t started_;
-  const Fileprocesses* herd_ = nullptr;
+  Fileprocesses* herd_ = nullptr;
   const Counter* count_ = nullptr;
   Seen looked_;
-  // The state the copy on disk holds; none while there is no copy.
+  // The register as last seen changed, and when that was seen.
+  Seen changeSeen_;
+  std::time_t changedAt_ = 0;
+  // The state the register's own copy on disk holds; none while there is no such copy.
   std::optional<Seen> copied_;
-  std::optional<SessionFiles> files_;
+  std::optional<CopyFiles> files_;
+  std::vector<ReplacedCopy> replaced_;
+  int replacedNames_ = 0;
   SessionLock lock_;
   bool failureSaid_ = false;
 };

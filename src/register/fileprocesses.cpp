@@ -76,6 +76,14 @@ void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
 
 }  // namespace
 
+Fileprocesses& Fileprocesses::operator=(const Fileprocesses& RHS) {
+  if (this != &RHS) {
+    AnimalContainer::operator=(RHS);
+    saved_ = RHS.saved_;
+  }
+  return *this;
+}
+
 void Fileprocesses::ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled) {
   Slots().Replace(records);
   CountFilled.SetCounter(static_cast<int>(records.size()));
@@ -122,6 +130,9 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
     return 1;
   }
   if (content.verdict == HerdFileVerdict::kRecords) {
+    if (watcher_ != nullptr) {
+      watcher_->BeforeReplacedByLoading(*name, content.records);
+    }
     ReplaceMembers(content.records, CountFilled);
     // The staged records' memory is let go of before the text is made (clear() would keep it).
     std::vector<FarmAnimal>().swap(content.records);

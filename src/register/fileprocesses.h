@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "register/animal_container.h"
+#include "register/replacement_watcher.h"
 
 // The herd register's files: the herd data file (save and load) and the printed report.
 class Fileprocesses : public AnimalContainer {
  public:
   explicit Fileprocesses(int theSize) : AnimalContainer(theSize) {}
-  Fileprocesses(const Fileprocesses&) = default;
-  Fileprocesses& operator=(const Fileprocesses&) = default;
+  // A copy is a register of its own: whoever watches the original does not watch the copy.
+  Fileprocesses(const Fileprocesses& RHS) : AnimalContainer(RHS), saved_(RHS.saved_) {}
+  Fileprocesses& operator=(const Fileprocesses& RHS);
   Fileprocesses(Fileprocesses&&) = delete;
   Fileprocesses& operator=(Fileprocesses&&) = delete;
   ~Fileprocesses() override = default;
@@ -21,6 +23,10 @@ class Fileprocesses : public AnimalContainer {
   int SaveToFile(Counter& CountFilled);
   int LoadFromFile(Counter& CountFilled);
   int PrintAsReport(Counter& CountFilled);
+
+  // From now on `watcher` (none: nobody) hears before a load replaces the register; it must
+  // outlive that.
+  void SetReplacementWatcher(ReplacementWatcher* watcher) { watcher_ = watcher; }
 
   // True when nothing changed since the last save or load: the register holds what that file
   // holds. Asks no more than two numbers, so it may be asked often.
@@ -45,4 +51,5 @@ class Fileprocesses : public AnimalContainer {
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 
   std::optional<SavedState> saved_;
+  ReplacementWatcher* watcher_ = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "report/herd_figures.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +70,18 @@ Figure Breakeven(const FarmAnimal& member, std::int64_t costs) {
   return {.value = static_cast<double>(costs) / member.getOutWeight()};
 }
 
+// "2000" to "2099", the years a sale year can be.
+std::string_view YearLabel(int year) {
+  static const std::array<std::string, 100> kLabels = [] {
+    std::array<std::string, 100> labels;
+    for (std::size_t yy = 0; yy < labels.size(); ++yy) {
+      labels.at(yy) = std::to_string(2000 + yy);
+    }
+    return labels;
+  }();
+  return kLabels.at(static_cast<std::size_t>(year - 2000));
+}
+
 }  // namespace
 
 Figure MoneyFigure(double value) {
@@ -98,14 +113,16 @@ HerdSummary SummarizeHerd(MemberView members) {
 }
 
 std::vector<GroupFigures> BySupplier(MemberView members) {
-  std::set<std::string> names;
+  // One pass: the sums of a supplier are those SumMatching gives for its name, without comparing
+  // every name with every other (names may be long).
+  std::map<std::string_view, HerdSums> sums;
   for (const FarmAnimal& member : members) {
-    names.insert(member.getSupplierName());
+    AddToSums(sums[member.getSupplierName()], member);
   }
   std::vector<GroupFigures> groups;
-  groups.reserve(names.size());
-  for (const std::string& name : names) {
-    groups.push_back({name, SumMatching(members, TotalKey::kSupplierName, name)});
+  groups.reserve(sums.size());
+  for (const auto& [name, supplierSums] : sums) {
+    groups.push_back({name, supplierSums});
   }
   return groups;
 }
@@ -126,11 +143,10 @@ std::vector<GroupFigures> BySaleYear(MemberView members) {
   std::vector<GroupFigures> groups;
   groups.reserve(years.size() + 1);
   for (const std::string& year : years) {
-    groups.push_back(
-        {std::to_string(YearOfKey(year)), SumMatching(members, TotalKey::kSaleYear, year)});
+    groups.push_back({YearLabel(YearOfKey(year)), SumMatching(members, TotalKey::kSaleYear, year)});
   }
   if (unknown.members > 0) {
-    groups.push_back({std::string(kUnknownYear), unknown});
+    groups.push_back({kUnknownYear, unknown});
   }
   return groups;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/farm_animal.h"
@@ -47,11 +48,14 @@ HerdSummary SummarizeHerd(MemberView members);
 
 // The members of one supplier or one sale year, and what they cost and earned.
 struct GroupFigures {
-  std::string label;  // the supplier name, the year ("2025") or "unknown"
+  // The supplier name (a view of the members' own, which must outlive it), the year ("2025") or
+  // "unknown".
+  std::string_view label;
   HerdSums sums;
 };
 
-// One group per supplier name, in byte order of the names; every member counts.
+// One group per supplier name, in byte order of the names; every member counts, added in the
+// order of the members as the accounting menu adds them.
 std::vector<GroupFigures> BySupplier(MemberView members);
 
 // The label of the members with sale details whose sell date holds no two-digit year.

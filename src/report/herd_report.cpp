@@ -7,25 +7,52 @@
 #include <vector>
 
 #include "command/command_files.h"
+#include "command/file_kinds.h"
 #include "report/report_page.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The page a refusal suggests writing: beside the herd data file, named after it.
+fs::path SuggestedPage(const fs::path& herdFile) {
+  const fs::path stem = herdFile.stem();
+  if (stem.empty() || stem == "." || stem == "..") {
+    return "herd.html";
+  }
+  fs::path page = herdFile.parent_path() / stem;
+  page += herdFile.extension() == ".html" ? "-report.html" : ".html";
+  return page;
+}
+
+}  // namespace
 
 int RunReport(const CommandCall& call) {
   const std::vector<std::string>& operands = call.operands;
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("report takes a herd data file and, optionally, an HTML file");
   }
+  // A page's markup on the screen is of no use to anyone: it goes to a file, or to a pipe.
+  if (operands.size() == 1 && call.outLeadsTo == Output::kTerminal) {
+    call.err << "herd report: give an HTML file to write: herd report "
+             << ShownInCommand(operands[0]) << ' ' << ShownInCommand(SuggestedPage(operands[0]))
+             << '\n';
+    return kCommandMistyped;
+  }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
-  return ReportHerdFile(operands[0], htmlFile, call.Has("--replace"), call.out, call.err);
+  const DecimalSign sign = call.Has("--decimal-comma") ? DecimalSign::kComma : DecimalSign::kPoint;
+  return ReportHerdFile(operands[0], htmlFile, call.Has("--replace"), sign, call.out, call.err);
 }
 
 int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile, bool replace,
-                   std::ostream& out, std::ostream& err) {
+                   DecimalSign sign, std::ostream& out, std::ostream& err) {
   const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
   if (htmlFile &&
       (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err))) {
+    return kCommandFailed;
+  }
+  if (RefuseOtherKind(herdFile, err)) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =
@@ -33,16 +60,20 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   if (!records) {
     return kCommandFailed;
   }
-  const std::string page = ReportPage(herdFile.string(), *records);
+  // The page goes out as it is built.
+  const auto writePage = [&](std::ostream& page) {
+    WriteReportPage(page, herdFile.string(), *records, sign);
+  };
   if (!htmlFile) {
-    out << page << std::flush;
+    writePage(out);
+    out << std::flush;
     if (!out) {
       err << "herd: the report could not be written to standard output\n";
       return kCommandFailed;
     }
     return kCommandDone;
   }
-  if (!WriteFileSafely(*htmlFile, page, existing, err)) {
+  if (!WriteFileSafely(*htmlFile, writePage, existing, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, *htmlFile, records->size());

@@ -16,51 +16,67 @@ p { margin: 0.25rem 0; }
   gap: 0.5rem; margin: 0; }
 .figures div { border: 1px solid #8c8c8c; border-radius: 4px; padding: 0.5rem 0.75rem; }
 .figures dt { font-size: 0.85rem; color: #444444; }
-.figures dd { margin: 0; font-size: 1.3rem; font-weight: 600; font-variant-numeric: tabular-nums; }
-.table { overflow-x: auto; margin-bottom: 0.5rem; }
-table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
-th, td { padding: 0.3rem 0.45rem; text-align: right; white-space: nowrap;
+.figures dd { margin: 0; font-size: 1.3rem; font-weight: 600; font-variant-numeric: tabular-nums;
+  overflow-wrap: anywhere; }
+.table { overflow: auto; max-height: 85vh; margin-bottom: 0.5rem; max-width: max-content; }
+table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; }
+th, td { padding: 0.3rem 0.45rem; text-align: right; white-space: nowrap; background: #ffffff;
   border-bottom: 1px solid #c8c8c8; }
 thead th { vertical-align: bottom; white-space: normal; border-bottom: 2px solid #1a1a1a; }
-.text, .code { text-align: left; }
-.text { white-space: normal; overflow-wrap: break-word; }
 tbody th { font-weight: 600; }
-tbody tr:nth-child(even) { background: #f2f2f2; }
+tbody tr:nth-child(even) > * { background: #f2f2f2; }
 .loss { color: #a4161a; }
 .profit { color: #1b5e20; }
 td.gap { color: #444444; }
 sup { font-size: 0.7em; line-height: 0; }
-figure { margin: 0 0 1rem; overflow-x: auto; }
+.group { display: flex; flex-wrap: wrap; align-items: flex-start; gap: 0 2.5rem; }
+.group > * { min-width: 0; max-width: 100%; }
+.group figure { width: 28rem; }
+figure { margin: 0 0 1rem; }
 svg.chart { display: block; max-width: 100%; height: auto; font-family: inherit; }
-svg.chart.wide { max-width: none; }
-svg.chart .bar.loss { stroke: #a4161a; stroke-width: 1; }
-svg.chart .axis { stroke: #1a1a1a; stroke-width: 1; }
-svg.chart .zero { stroke-width: 2; }
-svg.chart text { font-size: 11px; fill: #1a1a1a; }
+svg.patterns { position: absolute; }
+/* Dark enough to print black; a loss is striped in red, so it prints grey. */
+svg.chart .bar.profit { fill: #1b5e20; }
+svg.chart .bar.loss { fill: url(#loss-stripes); stroke: #a4161a; stroke-width: 1; }
+svg.chart .bar.even, svg.chart .bar.unknown { fill: none; }
+#loss-stripes .ground { fill: #ffffff; }
+#loss-stripes .stripe { fill: #a4161a; }
+svg.chart .grid { stroke: #d0d0d0; stroke-width: 1; }
+svg.chart .grid.zero { stroke: #1a1a1a; stroke-width: 1.5; }
+svg.chart text { font-size: 11px; fill: #1a1a1a; text-anchor: end; }
+svg.chart .tick { fill: #444444; }
+svg.lying .tick { text-anchor: middle; }
 .empty { font-size: 1.2rem; margin-top: 1.5rem; }
 @media screen {
-  #each-animal table { font-size: 0.9rem; }
-  #each-animal th, #each-animal td { padding: 0.3rem 0.35rem; }
-  #each-animal tbody th { position: sticky; left: 0; background: #ffffff; }
-  #each-animal tbody tr:nth-child(even) th { background: #f2f2f2; }
+  .animals { font-size: 0.9rem; }
+  .animals th, .animals td { padding: 0.3rem 0.35rem; }
+  thead th { position: sticky; top: 0; z-index: 2; }
+  tr > :first-child { position: sticky; left: 0; z-index: 1; box-shadow: inset -1px 0 #c8c8c8; }
+  thead tr > :first-child { z-index: 3; }
 }
 @media screen and (max-width: 40rem) {
   body { padding: 0.6rem; }
   th, td { padding: 0.25rem 0.3rem; font-size: 0.9rem; }
+  tr > :first-child { min-width: min(7rem, 30vw); max-width: 40vw; white-space: normal;
+    overflow-wrap: anywhere; }
+  td.long { min-width: min(7.5rem, 40vw); max-width: 40vw; white-space: normal;
+    overflow-wrap: anywhere; }
 }
 @media print {
   body { max-width: none; padding: 0; font-size: 9pt; }
   h1 { font-size: 15pt; }
   h2 { font-size: 12pt; margin-top: 1.2rem; }
-  .figures { grid-template-columns: repeat(3, 1fr); }
+  .figures { grid-template-columns: repeat(4, 1fr); }
   .figures dd { font-size: 11pt; }
-  .table, figure { overflow: visible; }
-  svg.chart, svg.chart.wide { max-width: 100%; }
+  .table { overflow: visible; max-height: none; max-width: none; }
+  svg.chart { max-width: 100%; }
   table { width: 100%; }
   thead { display: table-header-group; }
-  tr, .figures div, figure { break-inside: avoid; }
+  .group { display: block; }
+  .group figure { width: auto; }
+  tr, .figures div, svg.chart { break-inside: avoid; }
   th, td { padding: 0.15rem 0.25rem; }
-  #each-animal table { font-size: 7pt; }
-  tbody tr:nth-child(even) { background: #eeeeee; print-color-adjust: exact; }
+  .animals { font-size: 7pt; }
+  tbody tr:nth-child(even) > * { background: #eeeeee; print-color-adjust: exact; }
 }
 )";

@@ -11,20 +11,39 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/characters.h"
 #include "text/safe_text.h"
 #include "text/utf8.h"
 
 namespace {
 
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kDigitGroupSpace = "\u202F";
+
+// "&" followed by a letter, a digit or "#" would start a character reference; "<" followed by a
+// letter, "/", "!" or "?" would start markup. Anywhere else, a parser takes them as they are. At
+// the end of the text the next character is not known, so they are written as references there.
+bool StartsMarkup(char c, std::string_view after) {
+  if (after.empty()) {
+    return c == '&' || c == '<';
+  }
+  const char next = after.front();
+  if (c == '&') {
+    return IsLetter(next) || IsDigit(next) || next == '#';
+  }
+  if (c == '<') {
+    return IsLetter(next) || next == '/' || next == '!' || next == '?';
+  }
+  return false;
+}
+
 void AppendEscaped(std::string& html, std::string_view safe) {
-  for (const char c : safe) {
-    switch (c) {
-      case '&': html += "&amp;"; break;
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '"': html += "&quot;"; break;
-      case '\'': html += "&#39;"; break;
-      default: html += c; break;
+  for (std::size_t at = 0; at < safe.size(); ++at) {
+    const char c = safe[at];
+    if (!StartsMarkup(c, safe.substr(at + 1))) {
+      html += c;
+    } else {
+      html += c == '&' ? "&amp;" : "&lt;";
     }
   }
 }
@@ -40,6 +59,16 @@ std::string TagWithAttributes(std::string_view name, std::initializer_list<Attri
     tag += '"';
   }
   return tag + std::string(end);
+}
+
+// The digits, grouped in threes from the right.
+void AppendGrouped(std::string& text, std::string_view digits) {
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) {
+      text += kDigitGroupSpace;
+    }
+    text += digits[at];
+  }
 }
 
 }  // namespace
@@ -64,17 +93,35 @@ std::string HtmlText(std::string_view text) {
 }
 
 std::string ShortHtmlText(std::string_view text, std::size_t longest) {
-  const std::string safe = SafeText(text);
+  // Enough bytes for `longest` characters and one more, whatever they are: a character takes at
+  // most four bytes, and a byte that is not part of one becomes one character.
+  const std::string_view start = text.substr(0, (longest + 1) * 4);
+  const std::string safe = SafeText(start);
   const std::string_view shown = FirstCharacters(safe, longest);
   std::string html;
   AppendEscaped(html, shown);
-  if (shown.size() < safe.size()) {
+  if (shown.size() < safe.size() || start.size() < text.size()) {
     html += "…";
   }
   return html;
 }
 
-std::optional<std::string> FixedText(double value, int decimals) {
+std::string PageNumber(std::string_view plain, DecimalSign sign) {
+  std::string text;
+  if (plain.starts_with('-')) {
+    text += kMinusSign;
+    plain.remove_prefix(1);
+  }
+  const std::size_t point = plain.find('.');
+  AppendGrouped(text, plain.substr(0, point));
+  if (point != std::string_view::npos) {
+    text += sign == DecimalSign::kComma ? ',' : '.';
+    text += plain.substr(point + 1);
+  }
+  return text;
+}
+
+std::optional<std::string> FixedText(double value, int decimals, DecimalSign sign) {
   if (!std::isfinite(value)) {
     return std::nullopt;
   }
@@ -85,16 +132,28 @@ std::optional<std::string> FixedText(double value, int decimals) {
   if (error != std::errc()) {
     return std::nullopt;
   }
-  std::string text(buffer.data(), end);
+  std::string_view plain(buffer.data(), end);
   // A value that rounds to zero has no sign.
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
+  if (plain.front() == '-' && plain.find_first_not_of("-0.") == std::string_view::npos) {
+    plain.remove_prefix(1);
   }
-  return text;
+  return PageNumber(plain, sign);
 }
 
 std::string WholeText(std::int64_t value) {
   std::array<char, 24> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
+  return PageNumber({buffer.data(), result.ptr}, DecimalSign::kPoint);
+}
+
+ShownSign SignOf(std::string_view shownNumber) {
+  if (shownNumber.starts_with(kMinusSign)) {
+    return ShownSign::kBelowZero;
+  }
+  for (const char c : shownNumber) {
+    if (c >= '1' && c <= '9') {
+      return ShownSign::kAboveZero;
+    }
+  }
+  return ShownSign::kZero;
 }

@@ -10,21 +10,38 @@
 // Text and numbers as a page shows them. Numbers are written in one fixed way, whatever the
 // locale of the machine, so that every system writes the same bytes.
 
-// Outside text as it may stand in an HTML page, in an element or an attribute: made safe as for
-// a terminal (controls and invalid UTF-8 replaced), then & < > " ' written as references.
+// Outside text as it may stand as the content of an element: made safe as for a terminal
+// (controls and invalid UTF-8 replaced), then each & and < that could start markup or a
+// character reference written as a reference. The rest stays one byte a byte, so that text
+// full of such characters does not swell the page.
 std::string HtmlText(std::string_view text);
 
 // At most `longest` characters of the text as HtmlText writes it, with "…" in place of the rest.
+// Only the start of the text is read, so a text of any length costs the same.
 std::string ShortHtmlText(std::string_view text, std::size_t longest);
 
-// A number with `decimals` decimals and a minus sign when it is below zero (never "-0.00"); no
-// thousands separators. None for a number that is not finite.
-std::optional<std::string> FixedText(double value, int decimals);
+// The character between the whole part and the decimals of a number.
+enum class DecimalSign { kPoint, kComma };
 
-// A whole number in plain decimal.
+// A number in the plain form "-1234567.5" (an optional minus, digits, an optional point and
+// decimals) as a page shows it: the digits of the whole part grouped in threes with a narrow
+// no-break space (U+202F), the decimal sign asked for, and the minus sign U+2212.
+std::string PageNumber(std::string_view plain, DecimalSign sign);
+
+// A number with `decimals` decimals as a page shows it (PageNumber), without a sign when it
+// rounds to zero (never "−0.00"). None for a number that is not finite.
+std::optional<std::string> FixedText(double value, int decimals, DecimalSign sign);
+
+// A whole number as a page shows it (PageNumber).
 std::string WholeText(std::int64_t value);
 
-// An attribute of an element; its value is page text already (escaped where it comes from outside).
+// Whether the number as FixedText writes it is below zero, zero or above zero: a page colours and
+// names a figure by what it shows, not by digits it does not show.
+enum class ShownSign { kBelowZero, kZero, kAboveZero };
+ShownSign SignOf(std::string_view shownNumber);
+
+// An attribute of an element. Its value is page text written by the program itself: outside text
+// never stands in an attribute.
 struct Attribute {
   std::string_view name;
   std::string value;

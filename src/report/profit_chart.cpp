@@ -3,197 +3,296 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "report/chart_axis.h"
 #include "report/page_text.h"
-#include "text/utf8.h"
+#include "report/text_width.h"
 
 namespace {
 
 // The chart's geometry, in CSS pixels.
-constexpr double kLeft = 96;  // room for the amounts on the axis
-constexpr double kRight = 16;
-constexpr double kTop = 16;
+constexpr double kFontSize = 11;  // of every text, as the style sheet sets it
+constexpr double kThinnestBar = 2;
+constexpr double kGap = 8;
+constexpr std::size_t kLongestTickLabel = 12;  // characters; a longer one takes the short form
+
+// Upright bars side by side, with slanted labels under them.
+constexpr std::size_t kMostUprightBars = 5;
+constexpr double kTop = 12;
 constexpr double kPlotHeight = 220;
-constexpr double kTickGap = 14;  // closer ticks than this would overlap
-constexpr double kLabelGap = 24;
-constexpr std::size_t kLongestLabel = 16;
-// Dark enough to print black; a loss is striped in the second colour, so it prints grey.
-constexpr std::string_view kProfitColour = "#1b5e20";
-constexpr std::string_view kLossColour = "#a4161a";
+constexpr double kSlot = 56;
+constexpr double kColumnWidth = 36;
+constexpr double kLabelAngle = 40;  // degrees, rising to the left
+constexpr double kUprightLabelRoom = 96;
+constexpr int kMostUprightSteps = 6;
 
-// How the bars and their labels are laid out: a few bars wide with slanted labels, many bars
-// narrow with upright labels, so that a chart of many suppliers still fits a printed page.
-struct Layout {
-  double slot;       // the width given to each bar
-  double barWidth;   // the bar itself
-  int labelAngle;    // degrees, counterclockwise
-  double labelRise;  // the height a label takes per character
-  bool wide;         // kept at its size on a screen, to scroll, rather than shrunk
-};
+// Bars lying one under the other, labelled on their left.
+constexpr double kLyingWidth = 440;
+constexpr double kLyingLabelRoom = 170;
+constexpr double kTickRow = 24;  // the tick labels above the first bar
+constexpr double kRowHeight = 20;
+constexpr double kRowBarHeight = 12;
+constexpr int kMostLyingSteps = 5;
+constexpr std::size_t kBarsPerPiece = 25;
 
-constexpr std::size_t kMostWideBars = 10;
-constexpr Layout kFewBars{56, 36, -40, 4.6, false};
-constexpr Layout kManyBars{22, 16, -90, 6.6, true};
-
-// The height the labels take under the plot.
-double LabelRoom(const Layout& layout, std::span<const ChartBar> bars) {
-  std::size_t longest = 0;
-  for (const ChartBar& bar : bars) {
-    longest = std::max(longest, std::min(CharacterCount(bar.label), kLongestLabel + 1));
-  }
-  return kLabelGap + (static_cast<double>(longest) * layout.labelRise);
-}
-
+// A coordinate to a tenth of a pixel, without a ".0".
 std::string Coordinate(double value) {
-  return FixedText(value, 1).value_or("0");
+  std::string text = FixedText(value, 1, DecimalSign::kPoint).value_or("0");
+  if (text.ends_with(".0")) {
+    text.resize(text.size() - 2);
+  }
+  return text;
 }
 
-// The highest and lowest amount of the plot; zero is always within.
-struct Range {
-  double top = 0;
-  double bottom = 0;
+double TextPixels(std::string_view shownText) {
+  return WidthInEms(shownText) * kFontSize;
+}
+
+// A bar as it is drawn: to the cent, as its amount is shown.
+struct DrawnBar {
+  FittedText label;    // fitted to its room
+  std::string amount;  // as the page shows it, or empty when it cannot be given
+  ShownSign sign = ShownSign::kZero;
+  double value = 0;  // 0 when it shows as zero or cannot be given
 };
 
-Range RangeOf(std::span<const ChartBar> bars) {
-  Range range;
+std::vector<DrawnBar> DrawnBars(std::span<const ChartBar> bars, double labelRoom,
+                                DecimalSign sign) {
+  std::vector<DrawnBar> drawn;
+  drawn.reserve(bars.size());
   for (const ChartBar& bar : bars) {
-    if (bar.profit && std::isfinite(*bar.profit)) {
-      range.top = std::max(range.top, *bar.profit);
-      range.bottom = std::min(range.bottom, *bar.profit);
+    DrawnBar one;
+    one.label = FittedHtmlText(bar.label, labelRoom / kFontSize);
+    if (const auto shown = bar.profit ? FixedText(*bar.profit, 2, sign) : std::nullopt) {
+      one.amount = *shown;
+      one.sign = SignOf(*shown);
+      one.value = one.sign == ShownSign::kZero ? 0.0 : *bar.profit;
     }
+    drawn.push_back(std::move(one));
   }
-  if (range.top == range.bottom) {
-    range.top = 1;
-  }
-  return range;
+  return drawn;
 }
 
-class ChartWriter {
- public:
-  ChartWriter(std::string& svg, const Layout& layout, Range range)
-      : svg_(svg),
-        layout_(layout),
-        range_(range),
-        scale_(kPlotHeight / (range.top - range.bottom)) {}
-
-  void Axes(double width) {
-    const double zero = ZeroY();
-    svg_ += EmptyElement("line", {{"class", "axis"},
-                                  {"x1", Coordinate(kLeft - 4)},
-                                  {"y1", Coordinate(kTop)},
-                                  {"x2", Coordinate(kLeft - 4)},
-                                  {"y2", Coordinate(kTop + kPlotHeight)}}) +
-            "\n";
-    svg_ += EmptyElement("line", {{"class", "axis zero"},
-                                  {"x1", Coordinate(kLeft - 4)},
-                                  {"y1", Coordinate(zero)},
-                                  {"x2", Coordinate(width - kRight)},
-                                  {"y2", Coordinate(zero)}}) +
-            "\n";
-    Tick(zero, 0);
-    if (range_.top > 0 && zero - kTop >= kTickGap) {
-      Tick(kTop, range_.top);
-    }
-    if (range_.bottom < 0 && kTop + kPlotHeight - zero >= kTickGap) {
-      Tick(kTop + kPlotHeight, range_.bottom);
-    }
+double WidestLabel(const std::vector<DrawnBar>& bars) {
+  double widest = 0;
+  for (const DrawnBar& bar : bars) {
+    widest = std::max(widest, bar.label.ems * kFontSize);
   }
+  return widest;
+}
 
-  void Bar(std::string_view id, std::size_t index, const ChartBar& bar) {
-    const double x = kLeft + (static_cast<double>(index) * layout_.slot) +
-                     ((layout_.slot - layout_.barWidth) / 2);
-    const bool known = bar.profit && std::isfinite(*bar.profit);
-    const double profit = known ? *bar.profit : 0.0;
-    // A bar of any amount but zero stays visible.
-    const double height = profit == 0.0 ? 0.0 : std::max(std::abs(profit) * scale_, 1.0);
-    const bool loss = profit < 0;
-    const std::string kind = !known ? "bar unknown" : (loss ? "bar loss" : "bar profit");
-    const std::string fill =
-        !known ? "none"
-               : (loss ? "url(#" + std::string(id) + "-loss)" : std::string(kProfitColour));
-    svg_ += StartTag("rect", {{"class", kind},
-                              {"fill", fill},
-                              {"x", Coordinate(x)},
-                              {"y", Coordinate(loss ? ZeroY() : ZeroY() - height)},
-                              {"width", Coordinate(layout_.barWidth)},
-                              {"height", Coordinate(height)}}) +
-            "<title>" + HtmlText(bar.label) + ": " +
-            (known ? FixedText(profit, 2).value_or("–") : "–") + " €</title></rect>\n";
-    Label(x + (layout_.barWidth / 2), bar.label);
+double WidestTick(const Axis& axis) {
+  double widest = 0;
+  for (const Tick& tick : axis.ticks) {
+    widest = std::max(widest, TextPixels(tick.label));
+  }
+  return widest;
+}
+
+Axis AxisOf(const std::vector<DrawnBar>& bars, int mostSteps, DecimalSign sign) {
+  double lowest = 0;
+  double highest = 0;
+  for (const DrawnBar& bar : bars) {
+    lowest = std::min(lowest, bar.value);
+    highest = std::max(highest, bar.value);
+  }
+  return AxisFor(lowest, highest, mostSteps, kLongestTickLabel, sign);
+}
+
+// Maps amounts to one coordinate of the chart: `from` at the axis' low end, `to` at its high end.
+class Scale {
+ public:
+  Scale(const Axis& axis, double from, double to)
+      : low_(axis.Low()), from_(from), perUnit_((to - from) / (axis.High() - axis.Low())) {}
+  [[nodiscard]] double At(double amount) const { return from_ + ((amount - low_) * perUnit_); }
+  // The length of a bar of that amount; one that is not zero is never thinner than the thinnest.
+  [[nodiscard]] double Length(double amount) const {
+    return amount == 0 ? 0 : std::max(std::abs(amount * perUnit_), kThinnestBar);
   }
 
  private:
-  [[nodiscard]] double ZeroY() const { return kTop + (range_.top * scale_); }
-
-  void Tick(double y, double amount) {
-    svg_ += StartTag("text", {{"class", "tick"},
-                              {"x", Coordinate(kLeft - 8)},
-                              {"y", Coordinate(y + 4)},
-                              {"text-anchor", "end"}}) +
-            FixedText(amount, 0).value_or("") + "</text>\n";
-  }
-
-  // The label under a bar, ending at the bar's centre and rising to the left.
-  void Label(double centre, std::string_view label) {
-    const double x = centre + 4;
-    const double y = kTop + kPlotHeight + 12;
-    const std::string transform = "rotate(" + std::to_string(layout_.labelAngle) + " " +
-                                  Coordinate(x) + " " + Coordinate(y) + ")";
-    svg_ += StartTag("text", {{"class", "label"},
-                              {"x", Coordinate(x)},
-                              {"y", Coordinate(y)},
-                              {"text-anchor", "end"},
-                              {"transform", transform}}) +
-            ShortHtmlText(label, kLongestLabel) + "</text>\n";
-  }
-
-  std::string& svg_;
-  const Layout& layout_;
-  Range range_;
-  double scale_;
+  double low_;
+  double from_;
+  double perUnit_;
 };
 
-// Diagonal stripes for a loss.
-std::string LossPattern(std::string_view id) {
-  return "<defs>" +
-         StartTag("pattern", {{"id", std::string(id) + "-loss"},
-                              {"width", "6"},
-                              {"height", "6"},
-                              {"patternUnits", "userSpaceOnUse"},
-                              {"patternTransform", "rotate(45)"}}) +
-         EmptyElement("rect", {{"width", "6"}, {"height", "6"}, {"fill", "#ffffff"}}) +
-         EmptyElement("rect",
-                      {{"width", "3"}, {"height", "6"}, {"fill", std::string(kLossColour)}}) +
-         "</pattern></defs>\n";
+std::string BarKind(const DrawnBar& bar) {
+  if (bar.amount.empty()) {
+    return "bar unknown";
+  }
+  switch (bar.sign) {
+    case ShownSign::kBelowZero: return "bar loss";
+    case ShownSign::kAboveZero: return "bar profit";
+    case ShownSign::kZero: break;
+  }
+  return "bar even";
+}
+
+// The bar's rectangle, with its label and amount as a tooltip; the style sheet fills it by its
+// kind.
+std::string BarElement(const DrawnBar& bar, double x, double y, double width, double height) {
+  const std::string tooltip =
+      bar.label.html + ": " + (bar.amount.empty() ? std::string("–") : bar.amount + " €");
+  return StartTag("rect", {{"class", BarKind(bar)},
+                           {"x", Coordinate(x)},
+                           {"y", Coordinate(y)},
+                           {"width", Coordinate(width)},
+                           {"height", Coordinate(height)}}) +
+         Element("title", {}, tooltip) + "</rect>\n";
+}
+
+std::string Line(std::string_view kind, double x1, double y1, double x2, double y2) {
+  return EmptyElement("line", {{"class", std::string(kind)},
+                               {"x1", Coordinate(x1)},
+                               {"y1", Coordinate(y1)},
+                               {"x2", Coordinate(x2)},
+                               {"y2", Coordinate(y2)}}) +
+         "\n";
+}
+
+// A text, anchored as the style sheet says for its kind and chart.
+std::string Text(std::string_view kind, double x, double y, std::string_view content) {
+  return StartTag("text",
+                  {{"class", std::string(kind)}, {"x", Coordinate(x)}, {"y", Coordinate(y)}}) +
+         std::string(content) + "</text>\n";
+}
+
+// The grid line of a tick, the zero line darker than the others.
+std::string_view GridKind(const Tick& tick) {
+  return tick.amount == 0 ? "grid zero" : "grid";
+}
+
+std::string SvgStart(std::string_view id, std::string_view description, std::string_view kind,
+                     double width, double height) {
+  return StartTag("svg", {{"class", "chart " + std::string(kind)},
+                          {"id", std::string(id)},
+                          {"xmlns", "http://www.w3.org/2000/svg"},
+                          {"width", Coordinate(width)},
+                          {"height", Coordinate(height)},
+                          {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
+                          {"role", "img"},
+                          {"aria-label", HtmlText(description)}}) +
+         "\n";
+}
+
+// Upright bars side by side over a vertical axis, each label slanting down to the left from
+// under its bar.
+std::string UprightChart(std::string_view id, std::string_view description,
+                         std::span<const ChartBar> bars, DecimalSign sign) {
+  const std::vector<DrawnBar> drawn = DrawnBars(bars, kUprightLabelRoom, sign);
+  const Axis axis = AxisOf(drawn, kMostUprightSteps, sign);
+  const double angle = kLabelAngle * std::numbers::pi / 180;
+  const double widestLabel = WidestLabel(drawn);
+  // Room on the left for the tick labels, and for the first bar's label as it slants.
+  const double left = std::max(kGap + WidestTick(axis) + kGap,
+                               (widestLabel * std::cos(angle)) - (kSlot / 2) + kGap);
+  const double plotBottom = kTop + kPlotHeight;
+  const double width = left + (static_cast<double>(drawn.size()) * kSlot) + kGap;
+  const double height =
+      plotBottom + kGap * 2 + (widestLabel * std::sin(angle)) + (kFontSize * std::cos(angle));
+  const Scale scale(axis, plotBottom, kTop);
+  std::string svg = SvgStart(id, description, "upright", width, height);
+  for (const Tick& tick : axis.ticks) {
+    svg +=
+        Line(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap, scale.At(tick.amount));
+    svg += Text("tick", left - kGap, scale.At(tick.amount) + 4, tick.label);
+  }
+  const double zero = scale.At(0);
+  for (std::size_t index = 0; index < drawn.size(); ++index) {
+    const DrawnBar& bar = drawn[index];
+    const double x = left + (static_cast<double>(index) * kSlot) + ((kSlot - kColumnWidth) / 2);
+    const double length = scale.Length(bar.value);
+    svg += BarElement(bar, x, bar.value < 0 ? zero : zero - length, kColumnWidth, length);
+    const double labelX = x + (kColumnWidth / 2) + 4;
+    const double labelY = plotBottom + kGap * 1.5;
+    svg +=
+        StartTag("text", {{"class", "label"},
+                          {"x", Coordinate(labelX)},
+                          {"y", Coordinate(labelY)},
+                          {"transform", "rotate(-" + Coordinate(kLabelAngle) + " " +
+                                            Coordinate(labelX) + " " + Coordinate(labelY) + ")"}}) +
+        bar.label.html + "</text>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// Where the lying chart's plot runs, and its axis: as many steps as leave room between the tick
+// labels, which are centred on their grid lines.
+struct LyingPlot {
+  Axis axis;
+  double left = 0;
+  double right = 0;
+};
+
+LyingPlot LyingPlotFor(const std::vector<DrawnBar>& drawn, double labelEnd, DecimalSign sign) {
+  for (int steps = kMostLyingSteps;; --steps) {
+    LyingPlot plot{AxisOf(drawn, steps, sign)};
+    const double widest = WidestTick(plot.axis);
+    plot.left = std::max(labelEnd + kGap, (widest / 2) + kGap);
+    plot.right = kLyingWidth - (widest / 2) - kGap;
+    const auto spaces = static_cast<double>(plot.axis.ticks.size() - 1);
+    if (steps == 1 || (plot.right - plot.left) / spaces >= widest + (kGap * 2)) {
+      return plot;
+    }
+  }
+}
+
+// Bars lying one under the other from a vertical zero line, each labelled on its left, under a
+// row of tick labels. A long chart is drawn in pieces of a few bars, each with the tick labels
+// over it and all of the same scale, so that a page of paper holds a piece whole and a reader
+// never has far to look for the axis.
+std::string LyingChart(std::string_view id, std::string_view description,
+                       std::span<const ChartBar> bars, DecimalSign sign) {
+  const std::vector<DrawnBar> drawn = DrawnBars(bars, kLyingLabelRoom, sign);
+  const double labelEnd = kGap + WidestLabel(drawn);
+  const LyingPlot plot = LyingPlotFor(drawn, labelEnd, sign);
+  const Scale scale(plot.axis, plot.left, plot.right);
+  const double zero = scale.At(0);
+  const std::size_t pieces = (drawn.size() + kBarsPerPiece - 1) / kBarsPerPiece;
+  std::string svg;
+  for (std::size_t piece = 0; piece < pieces; ++piece) {
+    const std::size_t first = piece * kBarsPerPiece;
+    const std::size_t count = std::min(kBarsPerPiece, drawn.size() - first);
+    const std::string pieceId =
+        piece == 0 ? std::string(id) : std::string(id) + "-" + std::to_string(piece + 1);
+    const double height = kTickRow + (static_cast<double>(count) * kRowHeight) + (kGap / 2);
+    svg += SvgStart(pieceId, description, "lying", kLyingWidth, height);
+    for (const Tick& tick : plot.axis.ticks) {
+      const double x = scale.At(tick.amount);
+      svg += Line(GridKind(tick), x, kTickRow - 6, x, height - (kGap / 2));
+      svg += Text("tick", x, kTickRow - 10, tick.label);
+    }
+    for (std::size_t row = 0; row < count; ++row) {
+      const DrawnBar& bar = drawn[first + row];
+      const double rowTop = kTickRow + (static_cast<double>(row) * kRowHeight);
+      const double length = scale.Length(bar.value);
+      svg += BarElement(bar, bar.value < 0 ? zero - length : zero,
+                        rowTop + ((kRowHeight - kRowBarHeight) / 2), length, kRowBarHeight);
+      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label.html);
+    }
+    svg += "</svg>\n";
+  }
+  return svg;
 }
 
 }  // namespace
 
+std::string ChartPatterns() {
+  return R"svg(<svg class="patterns" width="0" height="0" aria-hidden="true"><defs>)svg"
+         R"svg(<pattern id="loss-stripes" width="6" height="6" patternUnits="userSpaceOnUse" )svg"
+         R"svg(patternTransform="rotate(45)"><rect width="6" height="6" class="ground"/>)svg"
+         R"svg(<rect width="3" height="6" class="stripe"/></pattern></defs></svg>)svg"
+         "\n";
+}
+
 std::string ProfitChart(std::string_view id, std::string_view description,
-                        std::span<const ChartBar> bars) {
-  const Layout& layout = bars.size() > kMostWideBars ? kManyBars : kFewBars;
-  const double width = kLeft + (static_cast<double>(bars.size()) * layout.slot) + kRight;
-  const double height = kTop + kPlotHeight + LabelRoom(layout, bars);
-  std::string svg =
-      StartTag("svg", {{"class", layout.wide ? "chart wide" : "chart"},
-                       {"id", std::string(id)},
-                       {"xmlns", "http://www.w3.org/2000/svg"},
-                       {"width", Coordinate(width)},
-                       {"height", Coordinate(height)},
-                       {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
-                       {"role", "img"},
-                       {"aria-label", HtmlText(description)}}) +
-      "\n";
-  svg += LossPattern(id);
-  ChartWriter writer(svg, layout, RangeOf(bars));
-  writer.Axes(width);
-  for (std::size_t index = 0; index < bars.size(); ++index) {
-    writer.Bar(id, index, bars[index]);
-  }
-  svg += "</svg>\n";
-  return svg;
+                        std::span<const ChartBar> bars, DecimalSign sign) {
+  return bars.size() <= kMostUprightBars ? UprightChart(id, description, bars, sign)
+                                         : LyingChart(id, description, bars, sign);
 }

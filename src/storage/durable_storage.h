@@ -12,6 +12,10 @@
 // Creates the file for writing only when nothing of that name exists yet; null otherwise.
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path);
 
+// Creates the file for writing only when nothing of that name exists yet, a link included, with
+// rights for its owner alone (exactly 0600 where the system has modes); null otherwise.
+FileHandle CreateNewOwnerOnlyFile(const std::filesystem::path& path);
+
 // Puts `from` in the place of `to` in one step. With Existing::kKeep the step itself fails when
 // something has the name `to`, however late it appeared: a name is never taken over on a guess.
 MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,

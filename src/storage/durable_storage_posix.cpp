@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,24 @@ class Descriptor {
 
 FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
   return FileHandle(std::fopen(path.c_str(), "wx"));
+}
+
+FileHandle CreateNewOwnerOnlyFile(const std::filesystem::path& path) {
+  constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
+  // O_EXCL refuses any name in use, a link included, so nothing is created where a link leads.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes the mode as a variadic argument
+  const int descriptor = open(path.c_str(), kFlags, kOwnerReadWrite);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  // The umask may have taken rights away; the owner is to read and write it, nobody else.
+  FileHandle file(fchmod(descriptor, kOwnerReadWrite) == 0 ? fdopen(descriptor, "wb") : nullptr);
+  if (file == nullptr) {
+    close(descriptor);
+    unlink(path.c_str());
+  }
+  return file;
 }
 
 MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,

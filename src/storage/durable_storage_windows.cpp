@@ -24,6 +24,12 @@ FileHandle CreateNewFileForWriting(const std::filesystem::path& path) {
   return file;
 }
 
+FileHandle CreateNewOwnerOnlyFile(const std::filesystem::path& path) {
+  // A new file of the user's local application data takes that folder's access rules, which
+  // are the user's own; creating only a name not yet in use never follows a link.
+  return CreateNewFileForWriting(path);
+}
+
 MoveResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
                          Existing existing) {
   // Write-through: the call returns only once the new name is on the device. Without

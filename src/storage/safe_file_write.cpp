@@ -33,14 +33,16 @@ fs::path FileBehindLink(const fs::path& target) {
   return error ? target : resolved;
 }
 
-// Only a plain file, or a name not yet in use, can be replaced; a folder or a device never is.
-bool CanBeReplaced(const fs::path& target) {
+// Only a plain file, or a name not yet in use, can be replaced; a folder or a device never is. A
+// private write replaces a link itself, whatever it leads to.
+bool CanBeReplaced(const fs::path& target, WriteMode mode) {
   if (!target.has_filename()) {
     return false;
   }
   std::error_code error;
-  const fs::file_status status = fs::status(target, error);
-  return !fs::exists(status) || fs::is_regular_file(status);
+  const fs::file_status status =
+      mode == WriteMode::kPrivate ? fs::symlink_status(target, error) : fs::status(target, error);
+  return !fs::exists(status) || fs::is_regular_file(status) || fs::is_symlink(status);
 }
 
 // ".NAME.PROCESS.tmp", then ".NAME.PROCESS-ATTEMPT.tmp".
@@ -131,11 +133,8 @@ bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
-bool FileOperations::RestrictToOwner(const fs::path& path) {
-  std::error_code error;
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                  error);
-  return !error;
+FileHandle FileOperations::CreateNewOwnerOnly(const fs::path& path) {
+  return CreateNewOwnerOnlyFile(path);
 }
 
 MoveResult FileOperations::Move(const fs::path& from, const fs::path& to, Existing existing) {
@@ -168,11 +167,14 @@ FileOperationsBinding::~FileOperationsBinding() {
   boundOperations = previous_;
 }
 
-SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, NewFileAccess access)
-    : operations_(TheFileOperations()), target_(FileBehindLink(target)), existing_(existing) {
-  if (CanBeReplaced(target_)) {
+SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, WriteMode mode)
+    : operations_(TheFileOperations()),
+      target_(mode == WriteMode::kPrivate ? target : FileBehindLink(target)),
+      existing_(existing),
+      mode_(mode) {
+  if (CanBeReplaced(target_, mode_)) {
     ClearAbandonedTemporaries();
-    CreateTemporaryBeside(access);
+    CreateTemporaryBeside();
   }
 }
 
@@ -194,15 +196,13 @@ void SafeFileWrite::ClearAbandonedTemporaries() const {
   }
 }
 
-void SafeFileWrite::CreateTemporaryBeside(NewFileAccess access) {
+void SafeFileWrite::CreateTemporaryBeside() {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const fs::path candidate = TemporaryName(target_, attempt);
-    file_ = operations_.CreateNew(candidate);
+    file_ = mode_ == WriteMode::kPrivate ? operations_.CreateNewOwnerOnly(candidate)
+                                         : operations_.CreateNew(candidate);
     if (file_ != nullptr) {
       temporary_ = candidate;
-      if (access == NewFileAccess::kOwnerOnly && !operations_.RestrictToOwner(candidate)) {
-        file_.reset();  // not Opened: the destructor removes the empty file
-      }
       return;
     }
     if (!NameIsTaken(candidate)) {
@@ -212,21 +212,36 @@ void SafeFileWrite::CreateTemporaryBeside(NewFileAccess access) {
 }
 
 CommitResult SafeFileWrite::Commit(std::string_view content) {
+  Append(content);
+  return Commit();
+}
+
+bool SafeFileWrite::Append(std::string_view bytes) {
+  if (!Opened() || writeFailed_) {
+    return false;
+  }
+  writeFailed_ = !operations_.Write(*file_, bytes);
+  return !writeFailed_;
+}
+
+CommitResult SafeFileWrite::Commit() {
   if (!Opened()) {
     return CommitResult::kNotWritten;
   }
-  return WriteAndReplace(content);
+  return Replace();
 }
 
-CommitResult SafeFileWrite::WriteAndReplace(std::string_view content) {
+CommitResult SafeFileWrite::Replace() {
   // Without the sync, a power cut soon after the rename can leave the target empty.
-  const bool written = operations_.Write(*file_, content) && operations_.Sync(*file_);
+  const bool written = !writeFailed_ && operations_.Sync(*file_);
   const bool closed = operations_.Close(std::move(file_));
   if (!written || !closed) {
     return CommitResult::kNotWritten;
   }
+  // A private file keeps the rights it was created with, whatever had its name before.
   std::error_code error;
-  const bool targetExists = existing_ == Existing::kReplace && fs::exists(target_, error);
+  const bool targetExists =
+      existing_ == Existing::kReplace && mode_ == WriteMode::kUsual && fs::exists(target_, error);
   if (targetExists && !operations_.CopyPermissions(target_, temporary_)) {
     return CommitResult::kNotWritten;
   }

@@ -38,8 +38,9 @@ class FileOperations {
   // Flushes and closes; true only when everything written has reached the file.
   virtual bool Close(FileHandle file);
   virtual bool CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to);
-  // Lets only the file's owner read or write it.
-  virtual bool RestrictToOwner(const std::filesystem::path& path);
+  // Creates the file only when nothing of that name exists yet, not even a link, for its owner
+  // alone to read and write (mode 0600 from the start); null otherwise.
+  virtual FileHandle CreateNewOwnerOnly(const std::filesystem::path& path);
   // Puts `from` in the place of `to` in one step; with Existing::kKeep that step fails when the
   // name `to` is in use (kNameTaken).
   virtual MoveResult Move(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -66,9 +67,12 @@ class FileOperationsBinding {
   FileOperations* previous_;
 };
 
-// Who may read a file that a safe write creates: as any new file, or its owner alone (mode 0600,
-// set before anything is written; on Windows the folder's access rules decide).
-enum class NewFileAccess { kUsual, kOwnerOnly };
+// How a safe write treats what has the target's name. A usual write (a save) follows a link to
+// the file it leads to and gives the new file that file's rights. A private write (the recovery
+// copies, in a folder of the program's own) never follows a link: whatever has the name, a link
+// included, is replaced by a file of its own that only its owner may read or write (mode 0600
+// from its creation, whatever was there; on Windows the folder's access rules decide).
+enum class WriteMode { kUsual, kPrivate };
 
 // How a safe write ended.
 enum class CommitResult {
@@ -89,7 +93,7 @@ class SafeFileWrite {
   // Creates the temporary file; `Opened` tells whether that was possible.
   explicit SafeFileWrite(const std::filesystem::path& target,
                          Existing existing = Existing::kReplace,
-                         NewFileAccess access = NewFileAccess::kUsual);
+                         WriteMode mode = WriteMode::kUsual);
   SafeFileWrite(const SafeFileWrite&) = delete;
   SafeFileWrite& operator=(const SafeFileWrite&) = delete;
   SafeFileWrite(SafeFileWrite&&) = delete;
@@ -101,15 +105,24 @@ class SafeFileWrite {
   // Writes `content` and puts it in the target's place.
   CommitResult Commit(std::string_view content);
 
+  // Adds bytes to the temporary file, for a content written out as it is made rather than held
+  // whole; false once a write has failed (nothing more is written, and Commit() then writes
+  // nothing).
+  bool Append(std::string_view bytes);
+  // Puts what was appended in the target's place.
+  CommitResult Commit();
+
  private:
   void ClearAbandonedTemporaries() const;
-  void CreateTemporaryBeside(NewFileAccess access);
-  CommitResult WriteAndReplace(std::string_view content);
+  void CreateTemporaryBeside();
+  CommitResult Replace();
 
   FileOperations& operations_;
   std::filesystem::path target_;
   Existing existing_;
+  WriteMode mode_;
   std::filesystem::path temporary_;
   FileHandle file_;
+  bool writeFailed_ = false;
   bool replaced_ = false;
 };

@@ -7,7 +7,7 @@
 enum class LockResult {
   kTaken,          // the lock is held now
   kHeldElsewhere,  // another open of the file holds it: its session is still running
-  kNoLockFile,     // the file does not exist (only when it was not to be created)
+  kNoLockFile,     // nothing but a link, or nothing, has the name (when it was not to be made)
   kFailed,         // the file could not be opened or locked
 };
 
@@ -26,10 +26,13 @@ class SessionLock {
   ~SessionLock() = default;
 
   // Takes the lock on `file` without waiting, first creating the file (owner only) when
-  // `create` is true. A lock already held by this object is let go first.
+  // `create` is true. A link at the name is never followed: it is replaced by a file of its own
+  // when the file is to be created, and is no lock file otherwise (kNoLockFile). A lock already
+  // held by this object is let go first.
   LockResult Take(const std::filesystem::path& file, bool create);
   [[nodiscard]] bool Held() const { return handle_ != nullptr; }
-  // Deletes the lock file while still holding the lock, then lets the lock go.
+  // Deletes the lock file while still holding the lock (not whatever else may have taken its
+  // name since), then lets the lock go.
   void RemoveFileAndRelease();
 
  private:

@@ -15,10 +15,12 @@ void SessionLock::HandleCloser::operator()(Handle* handle) const {
 
 LockResult SessionLock::Take(const std::filesystem::path& file, bool create) {
   handle_.reset();
-  // Shared for deleting as well, so that the session that ends can remove the file it holds.
+  // Shared for deleting as well, so that the session that ends can remove the file it holds. A
+  // link is opened itself, never followed, so that nothing is created where it leads.
   HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              create ? OPEN_ALWAYS : OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD why = GetLastError();
     return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? LockResult::kNoLockFile

@@ -16,9 +16,20 @@ std::optional<std::filesystem::path> HerdStateFolder();
 // What to set so that HerdStateFolder finds a folder, for a message that it found none.
 std::string StateFolderVariables();
 
-// Creates the folder and each missing folder above it, readable by the owner only (mode 0700)
-// where the system has modes. True when the folder is there afterwards.
-bool MakeOwnerOnlyFolder(const std::filesystem::path& folder);
+// What was found of the program's own folder.
+enum class OwnFolder {
+  kReady,       // a folder of the user's, for the user alone (mode 0700 where there are modes)
+  kMissing,     // there is none (and none was to be made)
+  kOtherOwner,  // it belongs to another user, or is a link to such a folder: it is not used
+  kNotUsable,   // it could not be made, or is not a folder
+  kNotPrivate,  // it is the user's, but its rights could not be narrowed to the owner's
+};
+
+// Makes sure that `folder` is the user's own and private: with `create`, it and each missing
+// folder above it are made first (for the owner alone); a folder of the user's with wider rights
+// is narrowed to the owner's (0700). A link is followed to the folder it leads to, which must be
+// the user's as well.
+OwnFolder PrepareOwnFolder(const std::filesystem::path& folder, bool create);
 
 // The number of this process, which no other running process shares.
 unsigned long CurrentProcessId();
@@ -26,6 +37,12 @@ unsigned long CurrentProcessId();
 // True when a process of that number is running (a number may be used again once its process
 // has ended).
 bool ProcessIsRunning(unsigned long id);
+
+// True when the process that had the number `id` at the moment `madeAt`, when it made something
+// named after it, may still be running: a process of that number runs, it is not this one, and
+// it did not start after that moment (such a one was given the number again). A process whose
+// start cannot be told may be that one.
+bool MakerMayBeRunning(unsigned long id, std::time_t madeAt);
 
 // A moment in calendar form, as Coordinated Universal Time and as the local time.
 std::tm UniversalTime(std::time_t moment);

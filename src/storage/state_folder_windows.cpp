@@ -1,14 +1,85 @@
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
 
 // Paths come from and go to the wide-character calls, so that no name is narrowed on its way.
+
+namespace {
+
+// The seconds by which two readings of one moment may differ: a moment named in a file is known
+// to the second.
+constexpr std::time_t kClockSlack = 2;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+struct LocalMemoryFreer {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+
+// The user this process runs as; empty when that cannot be read.
+std::vector<std::uint8_t> CurrentUser() {
+  HANDLE opened = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened) == 0) {
+    return {};
+  }
+  const Handle token(opened);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  std::vector<std::uint8_t> user(size);
+  if (size == 0 || GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) == 0) {
+    return {};
+  }
+  return user;
+}
+
+// True unless the folder (a link followed) is known to belong to someone other than this user or
+// the machine's administrators.
+bool BelongsToUser(const fs::path& folder) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return true;  // a file system that keeps no owners
+  }
+  const std::unique_ptr<void, LocalMemoryFreer> held(descriptor);
+  const std::vector<std::uint8_t> user = CurrentUser();
+  if (owner == nullptr || user.empty()) {
+    return true;
+  }
+  const auto* token = reinterpret_cast<const TOKEN_USER*>(user.data());  // NOLINT: its layout
+  return EqualSid(owner, token->User.Sid) != 0 ||
+         IsWellKnownSid(owner, WinBuiltinAdministratorsSid) != 0;
+}
+
+// A moment as the system's file times count it (100 ns since 1601) in seconds since 1970.
+std::time_t UnixTime(const FILETIME& moment) {
+  constexpr std::uint64_t kTicksPerSecond = 10000000;
+  constexpr std::uint64_t kTicksBefore1970 = 116444736000000000;
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(moment.dwHighDateTime) << 32U) | moment.dwLowDateTime;
+  return static_cast<std::time_t>((ticks - kTicksBefore1970) / kTicksPerSecond);
+}
+
+bool StillActive(HANDLE process) {
+  DWORD exitCode = 0;
+  return GetExitCodeProcess(process, &exitCode) != 0 && exitCode == STILL_ACTIVE;
+}
+
+}  // namespace
 
 std::optional<fs::path> HerdStateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
@@ -26,11 +97,20 @@ std::string StateFolderVariables() {
   return "set LOCALAPPDATA to an absolute folder";
 }
 
-bool MakeOwnerOnlyFolder(const fs::path& folder) {
+OwnFolder PrepareOwnFolder(const fs::path& folder, bool create) {
   // The user's local application data is the user's own already: its folders inherit that.
   std::error_code error;
-  fs::create_directories(folder, error);
-  return fs::is_directory(folder, error);
+  if (create) {
+    fs::create_directories(folder, error);
+  }
+  const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::not_found && !create) {
+    return OwnFolder::kMissing;
+  }
+  if (!fs::is_directory(status)) {
+    return OwnFolder::kNotUsable;
+  }
+  return BelongsToUser(folder) ? OwnFolder::kReady : OwnFolder::kOtherOwner;
 }
 
 unsigned long CurrentProcessId() {
@@ -38,14 +118,30 @@ unsigned long CurrentProcessId() {
 }
 
 bool ProcessIsRunning(unsigned long id) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
   if (process == nullptr) {
     return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to look at
   }
-  DWORD exitCode = 0;
-  const bool running = GetExitCodeProcess(process, &exitCode) != 0 && exitCode == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
+  return StillActive(process.get());
+}
+
+bool MakerMayBeRunning(unsigned long id, std::time_t madeAt) {
+  if (id == GetCurrentProcessId()) {
+    return false;
+  }
+  const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  if (process == nullptr) {
+    return GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  if (!StillActive(process.get())) {
+    return false;
+  }
+  FILETIME created{};
+  FILETIME exited{};
+  FILETIME kernel{};
+  FILETIME user{};
+  return GetProcessTimes(process.get(), &created, &exited, &kernel, &user) == 0 ||
+         UnixTime(created) <= madeAt + kClockSlack;
 }
 
 std::tm UniversalTime(std::time_t moment) {

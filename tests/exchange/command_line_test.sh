@@ -73,6 +73,59 @@ check_help_and_mistakes() {
   usage_mistake --help extra
 }
 
+# Every command answers -h and --help, wherever they stand, with its own lines of the usage alone,
+# on standard output, and does nothing else: no file its other arguments name is read or written,
+# no recovery copy written or discarded.
+check_command_help() {
+  fresh_folder
+  run 0 --help
+  cp "$work/out" "$work/help.out"
+  printf 'old\n' >"$folder/herd.txt"
+  printf 'old\n' >"$folder/list.csv"
+  # A session that quits unsaved leaves a recovery copy (natively: under Wine it would land in the
+  # prefix that other tests share).
+  local state=$work/help-state copies=""
+  if native; then
+    (cd "$folder" && printf '20\n1\n14\n' | XDG_STATE_HOME=$state "${herd[@]}" >/dev/null 2>&1)
+    copies=$(cd "$state/herd" && ls -A && cat ./*)
+    [ -n "$copies" ] || fail "the session left no recovery copy in $state/herd"
+  fi
+  local name arguments option commands
+  while read -r name arguments; do
+    for option in -h --help; do
+      # shellcheck disable=SC2086 # the arguments are words without blanks
+      XDG_STATE_HOME=$state run 0 "$name" ${arguments//HELP/$option}
+      local what="herd $name ${arguments//HELP/$option}"
+      [ ! -s "$work/err" ] || fail "$what wrote to stderr: $(cat "$work/err")"
+      [ "$(head -n 1 "$work/out")" = "Usage:" ] || fail "$what: no usage on stdout"
+      commands=$(awk '$1 == "herd" { print $2 }' "$work/out" | sort -u)
+      [ "$commands" = "$name" ] || fail "$what: the usage shows herd $commands"
+      ! grep -Fxvf "$work/help.out" "$work/out" >/dev/null ||
+        fail "$what: lines that herd --help does not show: $(grep -Fxvf "$work/help.out" "$work/out")"
+      [ -f "$work/help.$name" ] || cp "$work/out" "$work/help.$name"
+      same_file "$work/out" "$work/help.$name" "$what"
+      only_files "herd.txt list.csv " "$what"
+      same_text "$folder/herd.txt" old "$what"
+      same_text "$folder/list.csv" old "$what"
+    done
+  done <<'CASES'
+export HELP
+export herd.txt out.csv HELP
+export --decimal-comma HELP list.csv
+import HELP
+import list.csv herd.txt --replace HELP
+report HELP
+report herd.txt page.html HELP
+report list.csv HELP --replace
+recover HELP
+recover 1 new.txt HELP
+recover --discard 1 HELP
+CASES
+  if native; then
+    [ "$(cd "$state/herd" && ls -A && cat ./*)" = "$copies" ] || fail "help changed the recovery copies"
+  fi
+}
+
 check_export() {
   fresh_folder
   cp "$cases/export/awkward.txt" "$folder/herd.txt"
@@ -392,6 +445,7 @@ check_faults() {
 
 rm -rf "$work" && mkdir -p "$work"
 check_help_and_mistakes
+check_command_help
 check_export
 check_import_tables
 check_import_forms

@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""herd report in a real browser: headless Chromium loads the page from a file and renders it
-(a screenshot that is not blank, with both colours of the charts), its rendered DOM holds the
-three tables and two charts with one bar per supplier and per year, and the page of a herd of
-1000 animals printed to PDF is A4 with every page's table rows under their header row.
+"""herd report in a real browser. Headless Chromium, driven by Selenium, shows the page on a
+desktop screen (1280 px wide) and on a phone's (390 px) and measures what a person sees: the page
+never wider than the window, each table's key column and its Profit or Margin column on the screen
+without scrolling sideways, the animal table's column headers still in view once the table has
+been scrolled, no text of a chart outside the chart's box and no figure cut off in its cell or box;
+for the test herd, a herd of 1000 animals and a table of hostile herds (names of 60,000
+characters, amounts of 39 digits, amounts of a few cents). The screenshots have both colours of
+the charts; the rendered DOM holds the three tables and a bar per supplier and per year; and the
+page of 1000 animals printed to PDF is A4 with every page's table rows whole under their header
+row.
 
 Usage: browser_test.py CASES WORK PROGRAM...
   CASES    tests/report (herd.txt)
-  WORK     a scratch folder (emptied first); the screenshot is left there as report.png
+  WORK     a scratch folder (emptied first); the screenshots are left there as report.png and
+           report-phone.png
   PROGRAM  the program command
-Exits 77 (skipped) when chromium or poppler-utils is missing.
+Run by the system's python3 (Debian's python3-selenium). Exits 77 (skipped) when chromium,
+chromium-driver, python3-selenium or poppler-utils is missing.
 """
 
 import html.parser
@@ -22,12 +30,24 @@ import zlib
 
 CASES, WORK = sys.argv[1], sys.argv[2]
 HERD = sys.argv[3:]
+CHROMEDRIVER = "/usr/bin/chromedriver"
 failures = []
 
-for tool in ("chromium", "pdftotext", "pdfinfo"):
+for tool in ("chromium", "pdftotext", "pdfinfo", CHROMEDRIVER):
     if shutil.which(tool) is None:
         print(f"{tool} is missing: skipped")
         sys.exit(77)
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    print("python3-selenium is missing: skipped")
+    sys.exit(77)
+
+CHROMIUM_OPTIONS = ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--hide-scrollbars"]
+DESKTOP, PHONE = 1280, 390
 
 
 def fail(message):
@@ -41,25 +61,45 @@ def check(condition, message):
     return condition
 
 
+def fresh_profile():
+    fresh_profile.count += 1
+    return os.path.join(WORK, f"profile-{fresh_profile.count}")
+
+
+fresh_profile.count = 0
+
+
 def chromium(*arguments):
     """Runs headless Chromium with a profile of its own under WORK; returns its stdout."""
-    chromium.runs += 1
-    profile = os.path.join(WORK, f"profile-{chromium.runs}")
-    done = subprocess.run(
-        ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--hide-scrollbars", f"--user-data-dir={profile}", *arguments],
-        capture_output=True, timeout=300, env=dict(os.environ, HOME=WORK))
+    done = subprocess.run(["chromium", *CHROMIUM_OPTIONS, f"--user-data-dir={fresh_profile()}",
+                           *arguments], capture_output=True, timeout=300,
+                          env=dict(os.environ, HOME=WORK))
     check(done.returncode == 0, f"chromium {arguments} exited with {done.returncode}: "
           f"{done.stderr[-800:]!r}")
     return done.stdout.decode("utf-8", "replace")
 
 
-chromium.runs = 0
-
-
 def page_url(name):
     return "file://" + os.path.abspath(os.path.join(WORK, name))
+
+
+def report(herd_file, page):
+    done = subprocess.run(HERD + ["report", herd_file, page, "--replace"], cwd=WORK,
+                          capture_output=True, timeout=120)
+    check(done.returncode == 0, f"herd report {herd_file}: {done.stderr!r}")
+
+
+def write_herd(name, animals):
+    """A herd data file of the animals, each a dict of the fields that differ from a sold one."""
+    lines = [str(len(animals))]
+    for i, animal in enumerate(animals, 1):
+        fields = dict(id=f"{i:012d}", supplier="Ann Kelly", bought="01/02/24", breed="Angus",
+                      sex="m", cost="800", weight_in="300", processing="50", price="3",
+                      sold="01/09/24", flag="1", weight_out="500", gross="1500")
+        fields.update(animal)
+        lines += list(fields.values())
+    with open(os.path.join(WORK, name), "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def write_big_herd(path):
@@ -89,10 +129,167 @@ def write_big_herd(path):
     return suppliers
 
 
-def report(herd_file, page):
-    done = subprocess.run(HERD + ["report", herd_file, page, "--replace"], cwd=WORK,
-                          capture_output=True, timeout=120)
-    check(done.returncode == 0, f"herd report {herd_file}: {done.stderr!r}")
+# Herds whose pages must still show every figure and label whole. Each name is of 60,000
+# characters of one kind; there are enough suppliers for the chart of bars lying down.
+LONG = 60000
+
+
+def long_text(text):
+    return text * (LONG // len(text))
+
+
+def long_word(text):
+    """A long text without blanks, for an ID, a sex or a date, which are single words."""
+    return long_text(text.replace(" ", "-"))
+
+
+HOSTILE_HERDS = {
+    "long_names": [dict(supplier=long_text(text), breed=long_text(text), id=long_word(text),
+                        sex=long_word(text), bought=long_word(text), sold=long_word(text))
+                   for text in ("W", "m", "語", "😀", "&<", "ﷺ", "\u0301", "Ann Kelly ")],
+    "few_long_names": [dict(supplier="W" * LONG), dict(supplier="語" * LONG)],
+    "extreme_amounts": [dict(supplier="Big", gross="3.4e+38"), dict(supplier="Neg", gross="-3.4e+38"),
+                        dict(supplier="Low", cost="-2147483648", processing="-2147483648"),
+                        dict(supplier="Heavy", weight_in="-2147483648", weight_out="2147483647"),
+                        dict(supplier="Small", gross="1e-07")],
+    "many_extreme_amounts": [dict(supplier=f"S{i}", gross="3.4e+38" if i % 2 else "-3.4e+38")
+                             for i in range(30)],
+    "tiny_amounts": [dict(supplier="Only", gross="850.4")],
+    "tiny_loss": [dict(supplier="Loss", gross="849.996"), dict(supplier="Even", gross="850")],
+    "loss_beside_profit": [dict(supplier="Profit", gross="5810"),
+                           dict(supplier="Loss", gross="820", sold="01/09/23")],
+}
+
+# What a page shows that a person could not read: each problem as a line of text.
+PROBLEMS_SCRIPT = r"""
+const problems = [];
+const inside = (outer, inner, what) => {
+  if (inner.width === 0 && inner.height === 0) return;
+  if (inner.left < outer.left - 1 || inner.right > outer.right + 1 ||
+      inner.top < outer.top - 1 || inner.bottom > outer.bottom + 1) {
+    problems.push(`${what} (${Math.round(inner.left)}..${Math.round(inner.right)} x ` +
+                  `${Math.round(inner.top)}..${Math.round(inner.bottom)}) is outside its box ` +
+                  `(${Math.round(outer.left)}..${Math.round(outer.right)} x ` +
+                  `${Math.round(outer.top)}..${Math.round(outer.bottom)})`);
+  }
+};
+const doc = document.documentElement;
+if (doc.scrollWidth > window.innerWidth) {
+  problems.push(`the page is ${doc.scrollWidth} px wide in a window of ${window.innerWidth}`);
+}
+for (const svg of document.querySelectorAll('svg.chart')) {
+  const box = svg.getBoundingClientRect();
+  for (const text of svg.querySelectorAll('text')) {
+    inside(box, text.getBoundingClientRect(), `chart text "${text.textContent.slice(0, 30)}"`);
+  }
+}
+for (const table of document.querySelectorAll('table')) {
+  const headers = [...table.querySelectorAll('thead th')];
+  const kept = headers.find(h => /^(Profit|Margin) /.test(h.textContent));
+  for (const header of [headers[0], kept]) {
+    if (!header) { problems.push('a table without its key or Profit column'); continue; }
+    const r = header.getBoundingClientRect();
+    if (r.left < 0 || r.right > window.innerWidth) {
+      problems.push(`the header "${header.textContent}" is at ${Math.round(r.left)}..` +
+                    `${Math.round(r.right)}, not in the window`);
+    }
+  }
+}
+for (const cell of document.querySelectorAll('td, th, .figures dd')) {
+  if (cell.scrollWidth > cell.clientWidth + 1) {
+    problems.push(`"${cell.textContent.slice(0, 30)}" is cut: ${cell.scrollWidth} px in ` +
+                  `${cell.clientWidth}`);
+  }
+}
+return problems;
+"""
+
+# Scrolls the animal table down and to the right inside its box, with the box in the window;
+# returns what stays in view.
+SCROLLED_SCRIPT = r"""
+const box = document.querySelector('#each-animal .table');
+box.scrollIntoView();
+box.scrollTop = box.scrollHeight / 2;
+box.scrollLeft = box.scrollWidth;
+const area = box.getBoundingClientRect();
+const headers = [...box.querySelectorAll('thead th')];
+const header = headers.map(h => h.getBoundingClientRect());
+const firstRow = box.querySelector('tbody tr').getBoundingClientRect();
+const margin = headers.findIndex(h => h.textContent.startsWith('Margin'));
+return {scrolled: box.scrollTop, area: [area.top, area.bottom, area.left, area.right],
+        headerTop: Math.min(...header.map(r => r.top)), firstRowTop: firstRow.top,
+        window: window.innerHeight, key: [header[0].left, header[0].right],
+        margin: [header[margin].left, header[margin].right]};
+"""
+
+# The rendered size of the bars of the supplier chart.
+BARS_SCRIPT = r"""
+return [...document.querySelectorAll('#by-supplier rect.bar')].map(bar => {
+  const r = bar.getBoundingClientRect();
+  return [bar.getAttribute('class'), r.width, r.height];
+});
+"""
+
+
+class Browser:
+    """Headless Chromium under Selenium, its window set to a desktop's or a phone's size."""
+
+    def __init__(self):
+        options = webdriver.ChromeOptions()
+        for option in CHROMIUM_OPTIONS + [f"--user-data-dir={fresh_profile()}"]:
+            options.add_argument(option)
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+    def show(self, page, width, height=900):
+        """Loads the page in a window `width` px wide; a headless window is never narrower than
+        500 px, so a phone's is emulated."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        self.driver.get(page_url(page))
+
+    def run(self, script):
+        return self.driver.execute_script(script)
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def close(self):
+        self.driver.quit()
+
+
+def check_readable(browser, page):
+    """At both widths, nothing of the page is out of view or cut off."""
+    for width in (DESKTOP, PHONE):
+        browser.show(page, width)
+        for problem in browser.run(PROBLEMS_SCRIPT):
+            fail(f"{page} at {width} px: {problem}")
+
+
+def check_scrolled_table(browser, page):
+    """The animal table scrolls inside its box, its headers staying at the box's top and its key
+    and Margin columns in view."""
+    for width in (DESKTOP, PHONE):
+        browser.show(page, width)
+        seen = browser.run(SCROLLED_SCRIPT)
+        top, bottom, left, right = seen["area"]
+        where = f"{page} at {width} px, the animal table scrolled"
+        check(seen["scrolled"] > 1000, f"{where}: it did not scroll inside its box: {seen}")
+        check(top - 1 <= seen["headerTop"] <= top + 1 and -1 <= top < seen["window"],
+              f"{where}: the headers are not at the top of the box in view: {seen}")
+        check(seen["firstRowTop"] < top, f"{where}: the rows did not move under the headers")
+        check(left - 1 <= seen["key"][0] and seen["key"][1] <= right + 1,
+              f"{where}: the Animal ID column is out of view: {seen}")
+        check(left - 1 <= seen["margin"][0] and seen["margin"][1] <= right + 1,
+              f"{where}: the Margin column is out of view: {seen}")
+
+
+def check_small_loss_visible(browser):
+    """A loss of 30 beside a profit of 4960 is a bar a person can see."""
+    browser.show("loss_beside_profit.html", DESKTOP)
+    bars = browser.run(BARS_SCRIPT)
+    loss = [bar for bar in bars if bar[0] == "bar loss"]
+    check(len(bars) == 2 and len(loss) == 1 and loss[0][2] >= 1.9,
+          f"the loss of 30 beside a profit of 4960 is not visible: {bars}")
 
 
 def decode_png(path):
@@ -136,26 +333,30 @@ def decode_png(path):
     return width, height, channels, rows
 
 
-def check_screenshot():
-    shot = os.path.join(WORK, "report.png")
-    chromium(f"--screenshot={shot}", "--window-size=1280,1800", page_url("herd.html"))
-    width, height, channels, rows = decode_png(shot)
-    check((width, height) == (1280, 1800), f"screenshot of {width}x{height}")
+def check_screenshot(browser, width, height, name):
+    """A screenshot of the test herd's page that is not blank and shows both bar colours."""
+    shot = os.path.join(WORK, name)
+    browser.show("herd.html", width, height)
+    browser.screenshot(shot)
+    shot_width, shot_height, channels, rows = decode_png(shot)
+    check((shot_width, shot_height) == (width, height),
+          f"screenshot of {shot_width}x{shot_height}, not {width}x{height}")
     counts = {}
     for row in rows[::2]:
-        for x in range(0, width * channels, channels * 2):
+        for x in range(0, shot_width * channels, channels * 2):
             pixel = row[x:x + 3]
             counts[pixel] = counts.get(pixel, 0) + 1
     total = sum(counts.values())
     white = counts.get(b"\xff\xff\xff", 0)
-    check(total - white > total // 20, f"the screenshot is nearly blank: {white} of {total} white")
+    check(total - white > total // 20, f"{name} is nearly blank: {white} of {total} white")
     # The solid profit bars and the stripes of the loss bars, as the style sheet colours them.
-    check(counts.get(bytes.fromhex("1b5e20"), 0) > 500, "no profit bar on the screenshot")
-    check(counts.get(bytes.fromhex("a4161a"), 0) > 20, "no loss bar on the screenshot")
+    check(counts.get(bytes.fromhex("1b5e20"), 0) > 300, f"no profit bar on {name}")
+    check(counts.get(bytes.fromhex("a4161a"), 0) > 20, f"no loss bar on {name}")
 
 
 class Dom(html.parser.HTMLParser):
-    """Counts what the rendered DOM holds: tables and their body rows, charts and their bars."""
+    """Counts what the rendered DOM holds: tables and their body rows, charts (each figure, which
+    may hold a chart in pieces) and their bars."""
 
     def __init__(self, text):
         super().__init__()
@@ -170,7 +371,7 @@ class Dom(html.parser.HTMLParser):
             self._in_body = True
         elif tag == "tr" and self._in_body:
             self.table_rows[-1] += 1
-        elif tag == "svg" and "chart" in classes:
+        elif tag == "figure":
             self.chart_bars.append(0)
         elif tag == "rect" and "bar" in classes:
             self.chart_bars[-1] += 1
@@ -198,9 +399,10 @@ def check_printed(suppliers):
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     check(re.search(r"^Page size:.*\(A4\)", info, re.M), f"not A4: {info}")
     header_of = {"supplier": re.compile(r"^\s*Supplier\s+Animals\s+Costs"),
-                 "year": re.compile(r"^\s*Year\s+Animals sold\s+Costs"),
+                 "year": re.compile(r"^\s*Year\s+With sale\s"),
                  "animal": re.compile(r"^\s*Animal ID\s")}
-    money = r"\s+\d+\s+-?\d+\.\d\d\s+-?\d+\.\d\d\s+-?\d+\.\d\d\s*$"
+    amount = r"−?\d{1,3}(?:[ \u202f]\d{3})*\.\d\d"  # pdftotext writes U+202F as a space
+    money = rf"\s+\d+\s+{amount}\s+{amount}\s+{amount}\s*$"
     names = "|".join(re.escape(name) for name in suppliers)
     row_of = {"supplier": re.compile(rf"^\s*(?:{names}){money}"),
               "year": re.compile(rf"^\s*(?:20\d\d|unknown){money}"),
@@ -233,10 +435,23 @@ shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(WORK, "herd.txt"))
 suppliers = write_big_herd(os.path.join(WORK, "big.txt"))
 report("herd.txt", "herd.html")
 report("big.txt", "big.html")
-check_screenshot()
+for name, animals in HOSTILE_HERDS.items():
+    write_herd(f"{name}.txt", animals)
+    report(f"{name}.txt", f"{name}.html")
+browser = Browser()
+try:
+    check_screenshot(browser, DESKTOP, 1800, "report.png")
+    check_screenshot(browser, PHONE, 1600, "report-phone.png")
+    for page in ["herd.html", "big.html"] + [f"{name}.html" for name in HOSTILE_HERDS]:
+        check_readable(browser, page)
+    check_scrolled_table(browser, "big.html")
+    check_small_loss_visible(browser)
+finally:
+    browser.close()
 check_dom("herd.html", animals=13, suppliers=4, years=4)
 check_dom("big.html", animals=1000, suppliers=len(suppliers), years=12)
 check_printed(suppliers)
 if failures:
     sys.exit(1)
-print("the page renders, and prints on A4 with a header row above the rows of every page")
+print("the page fits a desktop's and a phone's screen, hostile herds included, and prints on A4 "
+      "with a header row above the rows of every page")

@@ -12,9 +12,11 @@ Usage: page_test.py CASES WORK PROGRAM...
 import html.parser
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
+import time
 
 CASES, WORK = sys.argv[1], sys.argv[2]
 HERD = sys.argv[3:]
@@ -95,7 +97,7 @@ class Page(html.parser.HTMLParser):
             self.tables[-1][-1].append("")
         elif tag == "sup":
             self.data("^")
-        elif tag == "svg":
+        elif tag == "svg" and "chart" in classes:
             self.charts.append([])
         elif tag == "rect" and "bar" in classes:
             self.charts[-1].append([" ".join(classes), ""])
@@ -142,54 +144,72 @@ ANIMAL_HEADER = ["Animal ID", "Supplier", "Breed", "Sex", "Bought", "Sold", "Day
                  "Breakeven per kg (€/kg)"]
 ANIMALS = [
     ["000000000001", "Mary Byrne", "Angus", "m", "05/01/24", "10/06/24", "157", "300", "550",
-     "250", "1.59", "850.00", "1925.00", "1075.00", "1.55"],
+     "250", "1.59", "850.00", "1 925.00", "1 075.00", "1.55"],
     ["000000000002", "Mary Byrne", "Hereford", "f", "20/02/23", "15/09/23", "207", "280", "500",
-     "220", "1.06", "740.00", "1600.00", "860.00", "1.48"],
+     "220", "1.06", "740.00", "1 600.00", "860.00", "1.48"],
     ["000000000003", "Mary Byrne", "Limousin", "m", "01/03/25", "", "", "350", "", "", "",
      "950.00", "", "", ""],
     ["000000000004", "Tom Walsh", "Charolais", "m", "10/10/23", "20/03/24", "162", "400", "420",
-     "20", "0.12", "1280.00", "1218.00", "-62.00", "3.05"],
+     "20", "0.12", "1 280.00", "1 218.00", "-62.00", "3.05"],
     ["000000000005", "Tom Walsh", "Angus", "f", "15/04/24", "01/11/24", "200", "250", "480",
-     "230", "1.15", "680.00", "1800.00", "1120.00", "1.42"],
+     "230", "1.15", "680.00", "1 800.00", "1 120.00", "1.42"],
     ["000000000006", "Tom Walsh", "Hereford", "m", "02/05/25", "31/02/25", "–^a", "300", "510",
-     "210", "–^a", "765.00", "1581.00", "816.00", "1.50"],
+     "210", "–^a", "765.00", "1 581.00", "816.00", "1.50"],
     ["000000000007", "Ann Kelly", "Limousin", "f", "12/06/24", "12/06/24", "0", "320", "330",
-     "10", "–^b", "935.00", "1353.00", "418.00", "2.83"],
+     "10", "–^b", "935.00", "1 353.00", "418.00", "2.83"],
     ["000000000008", "Ann Kelly", "Angus", "m", "01/07/24", "", "", "260", "", "", "", "600.00",
      "", "", ""],
     ["000000000009", "Ann Kelly", "frecian", "m", "##/##/##", "##/##/##", "–^a", "250", "850",
      "600", "–^a", "455.00", "6.10", "-448.90", "0.54"],
     ["000000000010", "Sean O Neill", "Charolais", "f", "03/08/23", "05/01/24", "155", "380", "0",
-     "–^c", "–^c", "1070.00", "0.00", "-1070.00", "–^c"],
+     "–^c", "–^c", "1 070.00", "0.00", "-1 070.00", "–^c"],
     ["000000000011", "Sean O Neill", "Hereford", "m", "20/12/24", "10/12/24", "–^b", "290", "450",
-     "160", "–^b", "790.00", "1530.00", "740.00", "1.76"],
+     "160", "–^b", "790.00", "1 530.00", "740.00", "1.76"],
     ["000000000012", "Sean O Neill", "Angus", "f", "14/02/25", "30/09/25", "228", "310", "520",
-     "210", "0.92", "870.00", "1872.00", "1002.00", "1.67"],
+     "210", "0.92", "870.00", "1 872.00", "1 002.00", "1.67"],
     ["000000000013", "Mary Byrne", "Angus", "m", "11/11/22", "28/04/23", "168", "270", "505",
-     "235", "1.40", "675.00", "1944.25", "1269.25", "1.34"],
+     "235", "1.40", "675.00", "1 944.25", "1 269.25", "1.34"],
 ]
 MONEY_HEADER = ["Costs (€)", "Revenues (€)", "Profit (€)"]
 # Ann Kelly's revenues 1353 + 0 + 6.1 are added in single precision, as the accounting menu adds
 # them: 1359.0999755859375, which is 1359.10 to the cent.
 SUPPLIERS = [
     ["Supplier", "Animals"] + MONEY_HEADER,
-    ["Ann Kelly", "3", "1990.00", "1359.10", "-630.90"],
-    ["Mary Byrne", "4", "3215.00", "5469.25", "2254.25"],
-    ["Sean O Neill", "3", "2730.00", "3402.00", "672.00"],
-    ["Tom Walsh", "3", "2725.00", "4599.00", "1874.00"],
+    ["Ann Kelly", "3", "1 990.00", "1 359.10", "-630.90"],
+    ["Mary Byrne", "4", "3 215.00", "5 469.25", "2 254.25"],
+    ["Sean O Neill", "3", "2 730.00", "3 402.00", "672.00"],
+    ["Tom Walsh", "3", "2 725.00", "4 599.00", "1 874.00"],
 ]
 # Animals 3 and 8 are still on the farm; animal 9 has sale details but a sold date of ##/##/##.
 YEARS = [
-    ["Year", "Animals sold"] + MONEY_HEADER,
-    ["2023", "2", "1415.00", "3544.25", "2129.25"],
-    ["2024", "6", "5605.00", "7826.00", "2221.00"],
-    ["2025", "2", "1635.00", "3453.00", "1818.00"],
+    ["Year", "With sale details"] + MONEY_HEADER,
+    ["2023", "2", "1 415.00", "3 544.25", "2 129.25"],
+    ["2024", "6", "5 605.00", "7 826.00", "2 221.00"],
+    ["2025", "2", "1 635.00", "3 453.00", "1 818.00"],
     ["unknown", "1", "455.00", "6.10", "-448.90"],
 ]
-# Ten animals have their sold flag set (all but 3, 8 and 9).
-FIGURES = [["Animals", "13"], ["Sold", "10"], ["Still on the farm", "3"],
-           ["Costs, purchase and processing (€)", "10660.00"], ["Revenues (€)", "14829.35"],
-           ["Profit (€)", "4169.35"]]
+# Eleven animals have sale details (all but 3 and 8, still on the farm); ten of them have their
+# sold flag set (not 9).
+FIGURES = [["Animals", "13"], ["With sale details", "11"], ["Sold (flag set)", "10"],
+           ["Still on the farm", "2"], ["Costs, purchase and processing (€)", "10 660.00"],
+           ["Revenues (€)", "14 829.35"], ["Profit (€)", "4 169.35"]]
+
+
+def page_form(cell):
+    """A figure as the page shows it: the tables above write a space between groups of digits and
+    a hyphen for the minus sign, the page a narrow no-break space (U+202F) and U+2212."""
+    if re.fullmatch(r"-?\d{1,3}( \d{3})*(\.\d+)?", cell):
+        return cell.replace(" ", "\u202f").replace("-", "\u2212")
+    return cell
+
+
+def in_page_form(table):
+    return [[page_form(cell) for cell in row] for row in table]
+
+
+def number(cell):
+    """The value of a figure as the page shows it."""
+    return float(cell.replace("\u202f", "").replace("\u2212", "-").replace(",", "."))
 
 
 def check_test_herd():
@@ -205,23 +225,63 @@ def check_test_herd():
     expect_equal(page.h1, "Herd report: herd.txt", "heading")
     expect_equal(page.period, "Animals bought from 11/11/2022 to 02/05/2025 (and 1 date that "
                  "names no day of the calendar)", "date range of the purchases")
-    expect_equal(page.figures, FIGURES, "the herd in numbers")
+    expect_equal(page.figures, in_page_form(FIGURES), "the herd in numbers")
     check(len(page.tables) == 3, f"{len(page.tables)} tables, not 3")
     if len(page.tables) == 3:
-        expect_equal(page.tables[0], SUPPLIERS, "by supplier")
-        expect_equal(page.tables[1], YEARS, "by sale year")
-        expect_equal(page.tables[2], [ANIMAL_HEADER] + ANIMALS, "each animal")
+        expect_equal(page.tables[0], in_page_form(SUPPLIERS), "by supplier")
+        expect_equal(page.tables[1], in_page_form(YEARS), "by sale year")
+        expect_equal(page.tables[2], in_page_form([ANIMAL_HEADER] + ANIMALS), "each animal")
     expected_bars = [[("bar loss" if row[-1].startswith("-") else "bar profit"),
-                      f"{row[0]}: {row[-1]} €"] for table in (SUPPLIERS, YEARS) for row in table[1:]]
+                      f"{row[0]}: {page_form(row[-1])} €"]
+                     for table in (SUPPLIERS, YEARS) for row in table[1:]]
     expect_equal([bar for chart in page.charts for bar in chart], expected_bars,
                  "chart bars (one per supplier, then one per year)")
     check(len(page.charts) == 2 and len(page.charts[0]) == 4, "two charts, 4 bars in the first")
     notes = " ".join(page.notes)
     for letter in "abc":
         check(any(note.startswith(f"^{letter} ") for note in page.notes), f"no footnote {letter}")
-    check("animals without sale details, still on the farm, are not in this table" in notes,
+    check("The 2 animals still on the farm are not in this table" in notes,
           "the sale-year table does not say that animals still on the farm are left out")
     return written
+
+
+def check_decimal_comma(point_html):
+    """--decimal-comma writes every figure of the page with a comma for the point, and nothing
+    else differently."""
+    out, err = run(0, "report", "--decimal-comma", "herd.txt", "comma.html")
+    expect_equal(err, b"", "--decimal-comma: standard error")
+    comma, point = Page(read("comma.html").decode("utf-8")), Page(point_html.decode("utf-8"))
+
+    def with_comma(cell):
+        return re.sub(r"(?<=[0-9])\.(?=[0-9])", ",", cell)
+
+    expect_equal(comma.tables, [[[with_comma(cell) for cell in row] for row in table]
+                                for table in point.tables], "--decimal-comma: the tables")
+    expect_equal(comma.figures, [[name, with_comma(value)] for name, value in point.figures],
+                 "--decimal-comma: the herd in numbers")
+    expect_equal(comma.charts, [[[kind, with_comma(title)] for kind, title in chart]
+                                for chart in point.charts], "--decimal-comma: the charts")
+    check(any("," in cell for table in comma.tables for row in table for cell in row),
+          "--decimal-comma: no decimal comma in the tables")
+
+
+def check_long_names():
+    """Names far longer than a cell can show are cut with an ellipsis: the page holds their start,
+    never the whole of them."""
+    fresh_folder()
+    names = ["W" * 60000, "語" * 60000, "&<" * 30000 + "end"]
+    lines = [str(len(names))]
+    for i, name in enumerate(names, 1):
+        lines += [f"{i:012d}", name, "01/02/24", name, "m", "800", "300", "50", "3", "01/09/24",
+                  "1", "500", "1500"]
+    put("long.txt", "\n".join(lines) + "\n")
+    out, _ = run(0, "report", "long.txt")
+    page = Page(out.decode("utf-8"))
+    for row, name in zip(page.tables[0][1:], sorted(names)):
+        expect_equal(row[0], name[:80] + "…", "a long supplier name in the supplier table")
+    for row in page.tables[2][1:]:
+        check(len(row[1]) == 81 and len(row[2]) == 81, f"long names not cut: {len(row[1])}")
+    check(len(out) < 100000, f"a page of {len(out)} bytes for three animals")
 
 
 def accounting_session(keys):
@@ -249,8 +309,8 @@ def check_accounting_agrees(page_html):
     keys = [(("1", "4", "7"), row[0]) for row in page.tables[0][1:]]
     keys += [(("3", "6", "9"), "/" + row[0][2:]) for row in page.tables[1][1:]
              if row[0] != "unknown"]
-    expected = [float(row[column]) for row in page.tables[0][1:] for column in (2, 3, 4)]
-    expected += [float(row[column]) for row in page.tables[1][1:] if row[0] != "unknown"
+    expected = [number(row[column]) for row in page.tables[0][1:] for column in (2, 3, 4)]
+    expected += [number(row[column]) for row in page.tables[1][1:] if row[0] != "unknown"
                  for column in (2, 3, 4)]
     out, _ = run(0, stdin=accounting_session(keys))
     segments = out.decode("utf-8").split("Here is your Accounting Menu")[1:]
@@ -290,7 +350,7 @@ def check_escaping():
     expect_equal(page.tables[2][1][3], "m<i>", "escaped sex")
     # Two gross sale prices of 3e+38 add up beyond the largest single-precision number.
     expect_equal(page.tables[0][1][3:], ["–^d", "–^d"], "revenues too large to add up")
-    expect_equal(page.figures[4][1], "–^d", "herd revenues too large to add up")
+    expect_equal(dict(page.figures).get("Revenues (€)"), "–^d", "herd revenues too large to add up")
     check(any(n.startswith("^d ") for n in page.notes), "no footnote for a sum too large")
     shown = [cell for table in page.tables for row in table for cell in row]
     shown += [value for _, value in page.figures]
@@ -313,8 +373,15 @@ def check_empty_and_damaged():
     put("big.txt", "1001\n")
     put("negative.txt", "-1\n")
     put("photo.jpg", b"\xff\xd8\xff\xe0 JFIF")  # another kind of file, not an empty herd
+    put("my list.csv", "\ufeffAnimal ID;Supplier;Cost\r\n000000000001;Ann;5\r\n")
+    put("sheet.xlsx", b"PK\x03\x04" + b"0" * 26 + b"[Content_Types].xml")
     os.mkdir(os.path.join(FOLDER, "folder.txt"))
     for name, message in (
+            ("my list.csv", 'my list.csv: is a CSV file, not a herd data file; to make a herd data '
+                            'file of it: herd import "my list.csv" HERDFILE'),
+            ("sheet.xlsx", "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it "
+                           "as CSV in its spreadsheet program, then use herd import CSVFILE "
+                           "HERDFILE"),
             ("missing.txt", "missing.txt: no such file"),
             ("folder.txt", "folder.txt: is not a regular file"),
             ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
@@ -334,7 +401,8 @@ def check_command_line():
     fresh_folder()
     out, _ = run(0, "--help")
     check(b"\n  herd report herd.txt herd.html\n" in out, "--help: no report example")
-    check(b"\n  herd report HERDFILE [HTMLFILE] [--replace]\n" in out, "--help: no report usage")
+    check(b"\n  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n" in out,
+          "--help: no report usage")
     for arguments in (["report"], ["report", "a.txt", "b.html", "c.html"],
                       ["report", "a.txt", "--force"]):
         out, err = run(2, *arguments)
@@ -354,13 +422,76 @@ def check_command_line():
     expect_equal(sorted(os.listdir(FOLDER)), ["herd.txt", "page.html"], "files left behind")
 
 
+def run_on_terminal(status, *arguments):
+    """Runs the program in the folder with a pseudo-terminal as its standard output; returns what
+    the terminal showed and the standard error."""
+    terminal, program_side = os.openpty()
+    try:
+        process = subprocess.Popen(HERD + list(arguments), cwd=FOLDER, stdin=subprocess.DEVNULL,
+                                   stdout=program_side, stderr=subprocess.PIPE)
+        os.close(program_side)
+        program_side = -1
+        shown = b""
+        deadline = time.monotonic() + 120
+        # The terminal is read while the program runs, so that a page written there cannot fill it.
+        while time.monotonic() < deadline:
+            if select.select([terminal], [], [], 0.1)[0]:
+                try:
+                    chunk = os.read(terminal, 65536)
+                except OSError:  # the program, the terminal's last writer, has ended
+                    chunk = b""
+                shown += chunk
+                if chunk:
+                    continue
+            if process.poll() is not None:
+                break
+        else:
+            process.kill()
+        err = process.stderr.read()
+        process.stderr.close()
+        check(process.wait() == status,
+              f"herd {' '.join(arguments)} on a terminal exited with {process.returncode}, "
+              f"not {status}; stderr: {err[:600]!r}")
+        return shown, err
+    finally:
+        os.close(terminal)
+        if program_side >= 0:
+            os.close(program_side)
+
+
+def check_terminal():
+    """A page is never poured onto a terminal: without an HTML file, the command names one."""
+    if len(HERD) != 1 or os.name != "posix":
+        print("terminal checks skipped: they need the program itself on Linux (a pseudo-terminal)")
+        return
+    fresh_folder()
+    shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(FOLDER, "herd.txt"))
+    for herd_file, suggested in (("herd.txt", "herd report herd.txt herd.html"),
+                                 ("farm/my herd.txt", 'herd report "farm/my herd.txt" '
+                                                      '"farm/my herd.html"'),
+                                 ("page.html", "herd report page.html page-report.html"),
+                                 ("cows", "herd report cows cows.html")):
+        shown, err = run_on_terminal(2, "report", herd_file)
+        expect_equal(err, f"herd report: give an HTML file to write: {suggested}\n".encode(),
+                     f"report of {herd_file} to a terminal")
+        expect_equal(shown, b"", f"report of {herd_file} to a terminal: what the terminal shows")
+    expect_equal(sorted(os.listdir(FOLDER)), ["herd.txt"], "files after the refusals")
+    shown, err = run_on_terminal(0, "report", "herd.txt", "page.html")
+    expect_equal((shown, err), (b"page.html: 13 animals written\r\n", b""),
+                 "report to a file, run at a terminal")
+    check(read("page.html").startswith(b"<!DOCTYPE html>"), "no page written from a terminal")
+
+
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
 check_command_line()
 page_html = check_test_herd()
+check_decimal_comma(page_html)
 check_accounting_agrees(page_html)
+check_long_names()
 check_escaping()
 check_empty_and_damaged()
+check_terminal()
 if failures:
     sys.exit(1)
 print("every report check passed")

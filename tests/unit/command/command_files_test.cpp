@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,38 @@ TEST(WriteFileSafely, KeepsAnExistingFileUnlessToldToReplaceIt) {
   EXPECT_EQ(ReadFile("herd.txt"), "old\n");
   EXPECT_TRUE(WriteFileSafely("herd.txt", "new\n", Existing::kReplace, err));
   EXPECT_EQ(ReadFile("herd.txt"), "new\n");
+}
+
+// A content written out as it is made, in many pieces, takes the file's place only once it is
+// whole: a failed piece, or a writer that stops, leaves the file as it was and nothing beside it.
+TEST(WriteFileSafely, AContentWrittenInPiecesTakesThePlaceOnlyWhole) {
+  const ScratchFolder folder;
+  WriteFile("page.html", "old\n");
+  std::string whole;
+  for (int piece = 0; piece < 5000; ++piece) {
+    whole += "piece " + std::to_string(piece) + "\n";
+  }
+  const auto pieces = [](std::ostream& file) {
+    for (int piece = 0; piece < 5000; ++piece) {
+      file << "piece " << piece << '\n';
+    }
+  };
+  std::ostringstream err;
+  {
+    FailingFileOperations failing(FailingStep::kWrite);
+    const FileOperationsBinding binding(failing);
+    EXPECT_FALSE(WriteFileSafely("page.html", pieces, Existing::kReplace, err));
+  }
+  EXPECT_EQ(ReadFile("page.html"), "old\n");
+  const auto stops = [](std::ostream& file) {
+    file << "half";
+    throw std::runtime_error("stopped");
+  };
+  EXPECT_THROW(WriteFileSafely("page.html", stops, Existing::kReplace, err), std::runtime_error);
+  EXPECT_EQ(ReadFile("page.html"), "old\n");
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"page.html"});
+  EXPECT_TRUE(WriteFileSafely("page.html", pieces, Existing::kReplace, err));
+  EXPECT_EQ(ReadFile("page.html"), whole);
 }
 
 }  // namespace

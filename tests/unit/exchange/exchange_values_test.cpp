@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/herd_columns.h"
+#include "command/herd_columns.h"
 #include "exchange/herd_values.h"
 
 namespace {

@@ -1,19 +1,21 @@
-// The recovery copy's parts: the owner-only safe write, the session lock, the copies' names and
-// their clearing, and the keeper's decisions of when to write, keep and delete a copy.
+// The recovery copy's parts: the session lock, the copies' names, side files and sessions, their
+// clearing, and the keeper's decisions of when to write, keep and delete a copy.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "file_test_support.h"
+#include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
 #include "recovery/recovery_keeper.h"
 #include "storage/herd_file_text.h"
@@ -23,6 +25,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Process numbers that no system gives, for sessions that have ended.
+constexpr unsigned long kEnded = 2000000001;
 
 // Sets XDG_STATE_HOME for as long as it lives, then restores it.
 class StateHome {
@@ -64,22 +69,6 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-TEST(SafeWrite, AnOwnerOnlyFileIsCreatedForItsOwnerAlone) {
-  const ScratchFolder folder;
-  const mode_t previous = umask(0);  // what a lax umask would give everyone
-  {
-    SafeFileWrite write("private.txt", Existing::kReplace, NewFileAccess::kOwnerOnly);
-    const std::vector<std::string> temporary = Names(fs::current_path());
-    ASSERT_EQ(temporary.size(), 1U);
-    EXPECT_EQ(ModeOf(fs::current_path() / temporary.front()),
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(write.Commit("secret\n"), CommitResult::kWritten);
-  }
-  umask(previous);
-  EXPECT_EQ(ModeOf("private.txt"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadFile("private.txt"), "secret\n");
-}
-
 TEST(SessionLock, OneHolderAtATimeAndTheFileGoesWithTheLastWord) {
   const ScratchFolder folder;
   SessionLock first;
@@ -100,18 +89,20 @@ TEST(RecoveryCopies, AreFoundByTheirNamesNewestSessionFirst) {
   const ScratchFolder folder;
   const fs::path here = fs::current_path();
   const std::time_t older = 1700000000;  // 2023-11-14T22:13:20Z
-  const SessionFiles a = NewSessionFiles(here, older, 4242, 0);
-  const SessionFiles b = NewSessionFiles(here, older + 60, 17, 0);
-  const SessionFiles c = NewSessionFiles(here, older + 60, 17, 2);
-  EXPECT_EQ(a.copy.filename(), "herd-20231114T221320Z-4242.txt");
-  EXPECT_EQ(c.lock.filename(), "herd-20231114T221420Z-17-2.lock");
+  const CopyFiles a = NewSessionFiles(here, older, kEnded, 0);
+  const CopyFiles b = NewSessionFiles(here, older + 60, kEnded + 1, 0);
+  const CopyFiles c = NewSessionFiles(here, older + 60, kEnded + 1, 2);
+  EXPECT_EQ(a.copy.filename(), "herd-20231114T221320Z-2000000001.txt");
+  EXPECT_EQ(c.lock.filename(), "herd-20231114T221420Z-2000000002-2.lock");
   WriteFile(a.copy, "2\n");
   WriteFile(b.copy, "not a count\n");
   WriteFile(c.copy, "1\n");
   for (const char* other : {"herd-20231114T221320Z.txt", "herd-2023-11-14-1.txt", "notes.txt",
-                            ".herd-20231114T221320Z-4242.txt.tmp", "herd-20231314T221320Z-1.txt"}) {
+                            ".herd-20231114T221320Z-4242.txt.tmp", "herd-20231314T221320Z-1.txt",
+                            "herd-20231114T221320Z-1.x.txt", "herd-20231114T221320Z-1.1.about"}) {
     WriteFile(other, "3\n");
   }
+  fs::create_symlink(a.copy, NewSessionFiles(here, older, kEnded + 2, 0).copy);
   SessionLock running;
   ASSERT_EQ(running.Take(b.lock, true), LockResult::kTaken);
 
@@ -124,9 +115,9 @@ TEST(RecoveryCopies, AreFoundByTheirNamesNewestSessionFirst) {
   EXPECT_EQ(copies[0].members, std::nullopt);
   EXPECT_EQ(copies[1].members, 1);
   EXPECT_EQ(copies[2].members, 2);
-  EXPECT_TRUE(copies[0].running);
-  EXPECT_FALSE(copies[1].running);
-  EXPECT_FALSE(copies[2].running);
+  EXPECT_EQ(copies[0].session, SessionState::kRunning);
+  EXPECT_EQ(copies[1].session, SessionState::kEnded);
+  EXPECT_EQ(copies[2].session, SessionState::kEnded);
   EXPECT_TRUE(FindCopies(here / "missing").empty());
 }
 
@@ -141,7 +132,7 @@ TEST(RecoveryCopies, CountIsTheFirstLineAsAHerdDataFileIsRead) {
   };
   for (const Case& c : {Case{" \r\n 7\r\nrest", 7}, Case{"0\n", 0}, Case{"-1\n", std::nullopt},
                         Case{"", std::nullopt}, Case{"3000000000\n", std::nullopt}}) {
-    const SessionFiles files = NewSessionFiles(here, 1700000000, 1, 0);
+    const CopyFiles files = NewSessionFiles(here, 1700000000, kEnded, 0);
     WriteFile(files.copy, c.content);
     const std::vector<RecoveryCopy> copies = FindCopies(here);
     ASSERT_EQ(copies.size(), 1U);
@@ -156,15 +147,21 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   const auto age = [&](const fs::path& file, int days) {
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * days));
   };
-  const SessionFiles old = NewSessionFiles(here, now - 40 * 86400, 1, 0);
-  const SessionFiles recent = NewSessionFiles(here, now - 40 * 86400, 2, 0);
-  const SessionFiles oldRunning = NewSessionFiles(here, now - 40 * 86400, 3, 0);
-  const SessionFiles lostCopy = NewSessionFiles(here, now - 40 * 86400, 4, 0);
-  for (const SessionFiles* files : {&old, &recent, &oldRunning}) {
+  const CopyFiles old = NewSessionFiles(here, now - 40 * 86400, kEnded, 0);
+  const CopyFiles recent = NewSessionFiles(here, now - 40 * 86400, kEnded + 1, 0);
+  const CopyFiles oldRunning = NewSessionFiles(here, now - 40 * 86400, kEnded + 2, 0);
+  const CopyFiles lostCopy = NewSessionFiles(here, now - 40 * 86400, kEnded + 3, 0);
+  const CopyFiles oldReplaced = ReplacedCopyFiles(recent, 1);
+  const CopyFiles lostAbout = ReplacedCopyFiles(old, 1);
+  for (const CopyFiles* files : {&old, &recent, &oldRunning}) {
     WriteFile(files->copy, "1\n");
     WriteFile(files->lock, "");
   }
   WriteFile(lostCopy.lock, "");
+  WriteFile(oldReplaced.copy, "1\n");
+  WriteFile(oldReplaced.about, CopyFactsText({"herd.txt", now - 31 * 86400}));
+  WriteFile(lostAbout.about, "");
+  age(lostAbout.about, 31);
   const fs::path oldTemporary = here / ("." + old.copy.filename().string() + ".tmp");
   const fs::path newTemporary = here / ("." + recent.copy.filename().string() + ".tmp");
   WriteFile(oldTemporary, "1\n");
@@ -177,7 +174,15 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   age(oldRunning.copy, 31);
   age(lostCopy.lock, 31);
 
-  EXPECT_EQ(RemoveOldCopies(here, now), 1);  // the recent one is left, and is the only ended one
+  // The recent one is left, of the only ended session left; the copy of a register that a load
+  // replaced is as old as its side file says, not as its own write.
+  const OldCopies removed = RemoveOldCopies(here, now);
+  EXPECT_EQ(removed.deleted, 2);
+  EXPECT_EQ(removed.sessionsLeft, 1);
+  EXPECT_FALSE(fs::exists(oldReplaced.copy));
+  EXPECT_FALSE(fs::exists(oldReplaced.about));
+  EXPECT_TRUE(fs::exists(recent.lock)) << "its session still has a copy";
+  EXPECT_FALSE(fs::exists(lostAbout.about));
   EXPECT_FALSE(fs::exists(old.copy));
   EXPECT_FALSE(fs::exists(old.lock));
   EXPECT_FALSE(fs::exists(lostCopy.lock));
@@ -186,6 +191,93 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   EXPECT_TRUE(fs::exists(recent.copy));
   EXPECT_TRUE(fs::exists(oldRunning.copy));
   EXPECT_TRUE(fs::exists(oldRunning.lock));
+}
+
+// A session has ended only when its lock can be taken, or is gone, and no process that may be
+// its own runs: neither signal alone tells.
+TEST(RecoveryCopies, ASessionEndsOnlyWhenItsLockAndItsProcessSaySo) {
+  const ScratchFolder folder;
+  const fs::path here = fs::current_path();
+  const std::time_t now = std::time(nullptr);
+  const auto parent = static_cast<unsigned long>(getppid());  // started before now, and running
+  struct Case {
+    unsigned long process;
+    const char* lock;  // "held", "free", "none" or "link"
+    SessionState state;
+  };
+  for (const Case& c :
+       {Case{kEnded, "free", SessionState::kEnded}, Case{kEnded, "none", SessionState::kEnded},
+        Case{kEnded, "link", SessionState::kEnded}, Case{kEnded, "held", SessionState::kRunning},
+        Case{parent, "free", SessionState::kRunning}, Case{parent, "none", SessionState::kRunning},
+        Case{parent, "link", SessionState::kRunning}}) {
+    const CopyFiles files = NewSessionFiles(here, now, c.process, 0);
+    fs::remove(files.lock);
+    WriteFile(files.copy, "1\n");
+    SessionLock holder;
+    const std::string lock = c.lock;
+    if (lock == "held") {
+      ASSERT_EQ(holder.Take(files.lock, true), LockResult::kTaken);
+    } else if (lock == "free") {
+      WriteFile(files.lock, "");
+    } else if (lock == "link") {
+      fs::create_symlink("elsewhere", files.lock);
+    }
+    SessionLock taken;
+    EXPECT_EQ(TakeEndedSession(files, taken), c.state) << c.process << ' ' << lock;
+    EXPECT_EQ(taken.Held(), c.state == SessionState::kEnded && lock == "free");
+  }
+}
+
+TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWithIt) {
+  const ScratchFolder folder;
+  const fs::path here = fs::current_path();
+  const CopyFiles own = NewSessionFiles(here, 1700000000, kEnded, 0);
+  const CopyFiles replaced = ReplacedCopyFiles(own, 1);
+  EXPECT_EQ(replaced.copy.filename(), "herd-20231114T221320Z-2000000001.1.txt");
+  EXPECT_EQ(replaced.about.filename(), "herd-20231114T221320Z-2000000001.1.about");
+  EXPECT_EQ(replaced.lock, own.lock);
+  WriteFile(own.copy, "2\n");
+  WriteFile(own.lock, "");
+  WriteFile(replaced.copy, "3\n");
+  const CopyFacts facts{"herd.txt", 1700000100};
+  WriteFile(replaced.about, CopyFactsText(facts));
+  fs::last_write_time(own.copy, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  std::vector<RecoveryCopy> copies = FindCopies(here);
+  ASSERT_EQ(copies.size(), 2U);
+  EXPECT_EQ(copies[0].files.copy, own.copy) << "the later changed first";
+  EXPECT_EQ(copies[0].replacedBy, "");
+  EXPECT_EQ(copies[1].files.about, replaced.about);
+  EXPECT_EQ(copies[1].replacedBy, "herd.txt");
+  EXPECT_EQ(copies[1].lastChanged, 1700000100);
+  EXPECT_EQ(copies[1].members, 3);
+
+  SessionLock lock;
+  ASSERT_EQ(TakeEndedSession(replaced, lock), SessionState::kEnded);
+  EXPECT_TRUE(DeleteEndedSession(replaced, lock));
+  EXPECT_FALSE(fs::exists(replaced.copy));
+  EXPECT_FALSE(fs::exists(replaced.about));
+  EXPECT_TRUE(fs::exists(own.lock)) << "the session has another copy";
+  ASSERT_EQ(TakeEndedSession(own, lock), SessionState::kEnded);
+  EXPECT_TRUE(DeleteEndedSession(own, lock));
+  EXPECT_TRUE(FolderListing().empty());
+}
+
+TEST(CopyFacts, AreReadBackAsWrittenAndUnknownWhereTheSideFileSaysNothing) {
+  const ScratchFolder folder;
+  for (const CopyFacts& facts :
+       {CopyFacts{"herd.txt", 1700000000}, CopyFacts{"a b", {}}, CopyFacts{"", 0}, CopyFacts{}}) {
+    WriteFile("side", CopyFactsText(facts));
+    EXPECT_EQ(ReadCopyFacts("side"), facts) << CopyFactsText(facts);
+  }
+  EXPECT_EQ(ReadCopyFacts("missing"), CopyFacts{});
+  WriteFile("side", "last changed soon\nreplaced by unloading x\n");
+  EXPECT_EQ(ReadCopyFacts("side"), CopyFacts{});
+  WriteFile("side", "replaced by loading x\n" + std::string(5000, 'a'));
+  EXPECT_EQ(ReadCopyFacts("side"), CopyFacts{}) << "larger than any side file written";
+  fs::create_symlink("elsewhere", "link");
+  WriteFile("elsewhere", CopyFactsText({"x", 1}));
+  EXPECT_EQ(ReadCopyFacts("link"), CopyFacts{}) << "a link is never read";
 }
 
 // A register watched by a keeper, the way the dialogue runs it.
@@ -208,6 +300,10 @@ void Fill(Watched& w) {
 
 void Save(Watched& w) {
   w.herd.SaveToFile(w.count);
+}
+
+void Load(Watched& w) {
+  w.herd.LoadFromFile(w.count);
 }
 
 void DeleteFirst(Watched& w) {
@@ -296,6 +392,100 @@ TEST(RecoveryKeeper, SaysOnceThatNoCopyCanBeKeptAndGoesOn) {
   EXPECT_EQ(err.str(), "herd: no recovery copy of the register can be kept (" +
                            (folder.Path() / "not_a_folder" / "herd").string() +
                            " could not be made); save with option 12 to keep your work\n");
+}
+
+// The copies in `folder` of registers that loads replaced.
+std::vector<RecoveryCopy> ReplacedIn(const fs::path& folder) {
+  std::vector<RecoveryCopy> replaced;
+  std::ranges::copy_if(FindCopies(folder), std::back_inserter(replaced),
+                       [](const RecoveryCopy& copy) { return !copy.replacedBy.empty(); });
+  return replaced;
+}
+
+TEST(RecoveryKeeper, KeepsARegisterThatALoadReplacesBeforeItWasSaved) {
+  const ScratchFolder folder;
+  const StateHome home(folder.Path() / "state");
+  const fs::path state = folder.Path() / "state" / "herd";
+  std::ostringstream err;
+  {
+    Watched w(err);
+    w.Type("", Fill);
+    w.keeper.BeforeWait();
+    w.Type("sample.txt\n", Save);
+    w.Type("sample.txt\n", Load);
+    EXPECT_TRUE(ReplacedIn(state).empty()) << "a saved register is no loss";
+    w.Type("\n000000000001\n", DeleteFirst);  // changed, and not copied yet: no wait came
+    const std::string before = HerdFileText(w.herd.Members(w.count));
+    w.Type("sample.txt\n", Load);
+
+    const std::vector<RecoveryCopy> replaced = ReplacedIn(state);
+    ASSERT_EQ(replaced.size(), 1U);
+    EXPECT_EQ(ReadFile(replaced[0].files.copy), before);
+    EXPECT_EQ(ModeOf(replaced[0].files.copy), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(replaced[0].replacedBy, "sample.txt");
+    EXPECT_EQ(replaced[0].members, 2);
+    EXPECT_EQ(FindCopies(state).size(), 1U) << "the register's own copy holds nothing unsaved";
+    w.keeper.Finish();
+  }
+  EXPECT_EQ(err.str(),
+            "herd: 2 members replaced by loading sample.txt were not saved; "
+            "`herd recover` brings them back\n");
+}
+
+// The line at the end promises only copies that are there: the register's own is written again
+// when it is gone, and a replaced register's copy that is gone cannot be, which is said instead.
+TEST(RecoveryKeeper, SaysAtTheEndOnlyWhatIsThere) {
+  const ScratchFolder folder;
+  const StateHome home(folder.Path() / "state");
+  const fs::path state = folder.Path() / "state" / "herd";
+  std::ostringstream err;
+  {
+    Watched w(err);
+    w.Type("", Fill);
+    w.keeper.BeforeWait();
+    fs::remove(CopiesIn(state).at(0));
+    w.keeper.Finish();
+    ASSERT_EQ(CopiesIn(state).size(), 1U);
+    EXPECT_EQ(ReadFile(CopiesIn(state)[0]), HerdFileText(w.herd.Members(w.count)));
+  }
+  EXPECT_EQ(err.str(), "herd: 3 members were not saved; `herd recover` brings them back\n");
+
+  fs::remove_all(state);
+  std::ostringstream lost;
+  Watched w(lost);
+  w.Type("", Fill);
+  WriteFile("one.txt", HerdFileText(w.herd.Members(w.count)));
+  w.Type("one.txt\n", Load);
+  w.Type("\n000000000001\n", DeleteFirst);
+  w.Type("one.txt\n", Load);
+  ASSERT_EQ(ReplacedIn(state).size(), 1U);
+  WriteFile(ReplacedIn(state)[0].files.copy, "3\n");
+  w.keeper.Finish();
+  EXPECT_EQ(lost.str(), "herd: no recovery copy of the register can be kept (" +
+                            ReplacedIn(state)[0].files.copy.string() +
+                            " was removed or changed by another program); save with option 12 "
+                            "to keep your work\n");
+}
+
+TEST(RecoveryKeeper, ReplacesALinkSwappedInForItsCopyAndLeavesWhereItLeadsAlone) {
+  const ScratchFolder folder;
+  const StateHome home(folder.Path() / "state");
+  const fs::path state = folder.Path() / "state" / "herd";
+  WriteFile("mine.txt", "mine\n");
+  std::ostringstream err;
+  Watched w(err);
+  w.Type("", Fill);
+  w.keeper.BeforeWait();
+  const fs::path copy = CopiesIn(state).at(0);
+  fs::remove(copy);
+  fs::create_symlink(folder.Path() / "mine.txt", copy);
+  w.Type("\n000000000001\n", DeleteFirst);
+  w.keeper.BeforeWait();
+  EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(ReadFile(copy), HerdFileText(w.herd.Members(w.count)));
+  EXPECT_EQ(ReadFile("mine.txt"), "mine\n");
+  w.keeper.Finish();
+  EXPECT_EQ(err.str(), "herd: 2 members were not saved; `herd recover` brings them back\n");
 }
 
 }  // namespace

@@ -1,52 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-#include <optional>
+#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "record_builder.h"
 #include "records/farm_animal.h"
 #include "records/herd_rules.h"
+#include "records/herd_totals.h"
 #include "report/herd_figures.h"
 #include "report/page_text.h"
-#include "report/profit_chart.h"
+#include "report/report_page.h"
 
 namespace {
-
-TEST(ReportText, NumbersHaveFixedDecimalsAndNoSignOnZero) {
-  const std::vector<std::pair<double, std::string>> money = {
-      {0.0, "0.00"},
-      {-0.0, "0.00"},
-      {-0.004, "0.00"},
-      {1359.0999755859375, "1359.10"},  // a single-precision sum, to the cent
-      {-630.9000244140625, "-630.90"},
-      {1.005, "1.00"},  // 1.005 is a little less in binary
-      {1e20, "100000000000000000000.00"},
-      {1234567.891, "1234567.89"},
-  };
-  for (const auto& [value, text] : money) {
-    EXPECT_EQ(FixedText(value, 2), text) << value;
-  }
-  EXPECT_EQ(FixedText(157.0, 0), "157");
-  EXPECT_EQ(FixedText(std::numeric_limits<double>::infinity(), 2), std::nullopt);
-  EXPECT_EQ(FixedText(-std::numeric_limits<double>::infinity(), 2), std::nullopt);
-  EXPECT_EQ(FixedText(std::nan(""), 2), std::nullopt);
-  EXPECT_EQ(FixedText(std::numeric_limits<double>::max(), 2)->size(), 312U);
-  EXPECT_EQ(WholeText(-9223372036854775807 - 1), "-9223372036854775808");
-}
-
-TEST(ReportText, OutsideTextIsEscapedAndMadeSafe) {
-  EXPECT_EQ(HtmlText("<b>Tom & 'Ann' \"Byrne\"</b>"),
-            "&lt;b&gt;Tom &amp; &#39;Ann&#39; &quot;Byrne&quot;&lt;/b&gt;");
-  EXPECT_EQ(HtmlText("Se\xC3\xA1n \x1B[2J\xFF"), "Se\xC3\xA1n \xEF\xBF\xBD[2J\xEF\xBF\xBD");
-  // Shortened by characters, not bytes, and escaped after shortening.
-  EXPECT_EQ(ShortHtmlText("Se\xC3\xA1n \xC3\x93 Briain", 6), "Se\xC3\xA1n \xC3\x93…");
-  EXPECT_EQ(ShortHtmlText("<<<<", 2), "&lt;&lt;…");
-  EXPECT_EQ(ShortHtmlText("Mary Byrne", 16), "Mary Byrne");
-}
 
 FarmAnimal Animal(const std::string& bought, const std::string& sold, int soldFlag, int outWeight,
                   float gross) {
@@ -106,22 +72,53 @@ TEST(ReportFigures, AFigureThatCannotBeWorkedOutSaysWhy) {
   EXPECT_EQ(noWeight.margin.value, 1.0 - 520);
 }
 
-TEST(ReportChart, ABarForEveryEntryAndNoNumberThatIsNot) {
-  const double infinity = std::numeric_limits<double>::infinity();
-  for (const std::vector<ChartBar>& bars :
-       {std::vector<ChartBar>{{"a", 0.0}, {"b", 0.0}},
-        std::vector<ChartBar>{{"a", infinity}, {"b", std::nullopt}, {"c", -3.0}},
-        std::vector<ChartBar>(40, ChartBar{"Mary Byrne", 12.5})}) {
-    const std::string svg = ProfitChart("c", "chart", bars);
-    std::size_t count = 0;
-    for (auto at = svg.find("<rect class=\"bar"); at != std::string::npos;
-         at = svg.find("<rect class=\"bar", at + 1)) {
-      ++count;
-    }
-    EXPECT_EQ(count, bars.size());
-    EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
-    EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
+TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
+  const std::string longName(60000, 'W');
+  std::vector<FarmAnimal> herd;
+  for (int n = 0; n < 30; ++n) {
+    FarmAnimal animal = Animal("01/01/24", "01/06/24", 1, 500, 1000.1F + static_cast<float>(n));
+    animal.setSupplierName(false, n % 3 == 0 ? "Ann" : n % 3 == 1 ? longName : longName + "X");
+    herd.push_back(animal);
   }
+  const std::vector<GroupFigures> suppliers = BySupplier(herd);
+  ASSERT_EQ(suppliers.size(), 3U);
+  for (const GroupFigures& supplier : suppliers) {
+    const HerdSums sums = SumMatching(herd, TotalKey::kSupplierName, supplier.label);
+    EXPECT_EQ(supplier.sums.members, sums.members);
+    EXPECT_EQ(supplier.sums.costs, sums.costs);
+    EXPECT_EQ(supplier.sums.revenues, sums.revenues);  // the same additions in the same order
+  }
+}
+
+// The page a herd gives, as WriteReportPage writes it.
+std::string Page(const std::vector<FarmAnimal>& herd, DecimalSign sign = DecimalSign::kPoint) {
+  std::ostringstream page;
+  WriteReportPage(page, "herd.txt", herd, sign);
+  return page.str();
+}
+
+TEST(ReportPage, ANameIsCutToWhatACellShowsAndTheRestIsLeftOut) {
+  FarmAnimal animal = Animal("01/01/24", "01/06/24", 1, 500, 1000.0F);
+  animal.setSupplierName(false, std::string(60000, '&') + "x");
+  animal.setBreed(false, std::string(5000, '<') + "b");
+  animal.setAnimalid(false, std::string(60000, '9'));
+  const std::string page = Page({animal});
+  EXPECT_LT(page.size(), 40000U);
+  // A "<" or "&" is written as a reference only where it could start markup or one.
+  EXPECT_NE(page.find("<td>" + std::string(79, '&') + "&amp;…</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>" + std::string(79, '<') + "&lt;…</td>"), std::string::npos);
+  EXPECT_NE(page.find(">" + std::string(16, '9') + "…</th>"), std::string::npos);
+  EXPECT_EQ(page.find(std::string(17, '9')), std::string::npos);
+  EXPECT_EQ(page.find("x</td>"), std::string::npos);
+}
+
+TEST(ReportPage, TheDecimalCommaIsUsedForEveryFigure) {
+  const std::vector<FarmAnimal> herd = {Animal("01/01/24", "01/06/24", 1, 500, 1234.5F)};
+  const std::string comma = Page(herd, DecimalSign::kComma);
+  EXPECT_NE(comma.find("1\u202F234,50"), std::string::npos);
+  EXPECT_NE(comma.find(">714,50<"), std::string::npos);  // the margin, 1234.5 - 520
+  EXPECT_EQ(comma.find("714.50"), std::string::npos);
+  EXPECT_NE(Page(herd).find(">714.50<"), std::string::npos);
 }
 
 }  // namespace

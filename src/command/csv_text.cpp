@@ -1,4 +1,4 @@
-#include "exchange/csv_text.h"
+#include "command/csv_text.h"
 
 #include <algorithm>
 #include <array>

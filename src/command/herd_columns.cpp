@@ -1,4 +1,4 @@
-#include "exchange/herd_columns.h"
+#include "command/herd_columns.h"
 
 #include <algorithm>
 #include <cstddef>

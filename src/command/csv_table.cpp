@@ -1,4 +1,4 @@
-#include "exchange/csv_table.h"
+#include "command/csv_table.h"
 
 #include <algorithm>
 #include <array>
