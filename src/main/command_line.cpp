@@ -136,6 +136,15 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     out << (name == "--version" ? "herd " HERD_VERSION "\n" : Usage());
     return kCommandDone;
   }
+  // `herd --help export` asks what `herd export --help` asks.
+  if (AsksForHelp(name)) {
+    const Command* asked = FindCommand(rest.front());
+    if (asked == nullptr) {
+      return UsageMistake(err, "unknown command \"" + SafeText(rest.front()) + "\"");
+    }
+    out << CommandUsage(*asked);
+    return kCommandDone;
+  }
   const Command* command = FindCommand(name);
   // Help is given before anything else is looked at: the other arguments, or any file they name.
   if (command != nullptr && std::ranges::any_of(rest, AsksForHelp)) {

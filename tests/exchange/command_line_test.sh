@@ -71,6 +71,17 @@ check_help_and_mistakes() {
   usage_mistake import list.csv herd.txt --force
   usage_mistake export herd.txt --replace
   usage_mistake --help extra
+  head -n 1 "$work/err" >"$work/err.first"
+  same_text "$work/err.first" 'herd: unknown command "extra"' "--help extra"
+  # Help asked before the command's name answers as help asked after it.
+  local option
+  for option in --help -h; do
+    run 0 report --help
+    cp "$work/out" "$work/help.report"
+    run 0 "$option" report
+    same_file "$work/out" "$work/help.report" "herd $option report"
+    [ ! -s "$work/err" ] || fail "herd $option report wrote to stderr"
+  done
 }
 
 # Every command answers -h and --help, wherever they stand, with its own lines of the usage alone,
