@@ -32,6 +32,9 @@ int RunReport(const CommandCall& call) {
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("report takes a herd data file and, optionally, an HTML file");
   }
+  if (operands.size() == 1 && call.Has("--replace")) {
+    return call.mistyped("--replace needs an HTML file to replace");
+  }
   // A page's markup on the screen is of no use to anyone: it goes to a file, or to a pipe.
   if (operands.size() == 1 && call.outLeadsTo == Output::kTerminal) {
     call.err << "herd report: give an HTML file to write: herd report "

@@ -404,10 +404,12 @@ def check_command_line():
     check(b"\n  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n" in out,
           "--help: no report usage")
     for arguments in (["report"], ["report", "a.txt", "b.html", "c.html"],
-                      ["report", "a.txt", "--force"]):
+                      ["report", "a.txt", "--force"], ["report", "a.txt", "--replace"]):
         out, err = run(2, *arguments)
         check(err.startswith(b"herd: ") and b"\nUsage:\n" in err and out == b"",
               f"herd {' '.join(arguments)}: no usage")
+    expect_equal(err.split(b"\n")[0], b"herd: --replace needs an HTML file to replace",
+                 "--replace without an HTML file")
     shutil.copy(os.path.join(CASES, "herd.txt"), os.path.join(FOLDER, "herd.txt"))
     put("page.html", "old\n")
     out, err = run(1, "report", "herd.txt", "page.html")
