@@ -1,7 +1,10 @@
 #include "records/herd_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "records/record_fields.h"
 
 namespace {
 
@@ -9,20 +12,43 @@ bool IsPlainZero(float value) {
   return value == 0.0F && !std::signbit(value);
 }
 
+// What a sale detail holds while nothing of the sale is entered.
+bool HoldsNothing(const FieldRow& row, const FarmAnimal& record) {
+  switch (row.kind) {
+    case FieldKind::kWord:
+    case FieldKind::kLine: return (record.*row.text)() == kUnfilled;
+    case FieldKind::kWhole: return (record.*row.whole)() == 0;
+    case FieldKind::kDecimal: return IsPlainZero((record.*row.decimal)());
+  }
+  return false;
+}
+
+void StoreNothing(const FieldRow& row, FarmAnimal& record) {
+  switch (row.kind) {
+    case FieldKind::kWord:
+    case FieldKind::kLine:
+      row.setText(record, std::string(kUnfilled));  // the sold date's also clears the sold flag
+      return;
+    case FieldKind::kWhole: row.setWhole(record, 0); return;
+    case FieldKind::kDecimal: row.setDecimal(record, 0.0F); return;
+  }
+}
+
 }  // namespace
 
 void MakeUnsold(FarmAnimal& record) {
-  record.setSellDate(false, std::string(kUnfilled));  // also clears the sold flag
-  record.setOutWeight(false, 0);
-  record.setRetailPricePerkg(false, 0.0F);
-  record.setAvCostProcess(false, 0);
-  record.setGrossSaleprice(false, 0.0F);
+  for (const FieldRow& row : kRecordFields) {
+    if (row.saleDetail) {
+      StoreNothing(row, record);
+    }
+  }
 }
 
 bool IsUnsold(const FarmAnimal& record) {
-  return record.getSellDate() == kUnfilled && record.getSoldFlag() == 0 &&
-         record.getOutWeight() == 0 && record.getAvCostProcess() == 0 &&
-         IsPlainZero(record.getRetailPricePerkg()) && IsPlainZero(record.getGrossSaleprice());
+  return record.getSoldFlag() == 0 &&
+         std::ranges::all_of(kRecordFields, [&record](const FieldRow& row) {
+           return !row.saleDetail || HoldsNothing(row, record);
+         });
 }
 
 void AnimalIdTally::Add(const std::string& id) {

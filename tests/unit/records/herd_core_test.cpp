@@ -10,6 +10,7 @@
 #include "records/herd_rules.h"
 #include "records/herd_totals.h"
 #include "records/member_view.h"
+#include "records/record_fields.h"
 
 namespace {
 
@@ -72,6 +73,24 @@ TEST(HerdRules, UnsoldIsExactlyWhatMakeUnsoldLeaves) {
   EXPECT_EQ(record.getSoldFlag(), 0);
   record.setGrossSaleprice(false, -0.0F);  // written as "-0", which no unsold animal holds
   EXPECT_FALSE(IsUnsold(record));
+}
+
+TEST(HerdRules, AnySaleDetailAloneMakesAnAnimalSold) {
+  for (const FieldRow& row : kRecordFields) {
+    if (!row.saleDetail) {
+      continue;
+    }
+    FarmAnimal record = Member("Ann", "05/11/24", 1, 2, 3.0F);
+    MakeUnsold(record);
+    if (IsText(row.kind)) {
+      row.setText(record, "05/11/24");
+    } else if (row.kind == FieldKind::kWhole) {
+      row.setWhole(record, 1);
+    } else {
+      row.setDecimal(record, 0.5F);
+    }
+    EXPECT_FALSE(IsUnsold(record)) << row.name;
+  }
 }
 
 TEST(HerdRules, IdTallyCountsEveryHolder) {
