@@ -319,11 +319,16 @@ std::vector<fs::path> CopiesIn(const fs::path& folder) {
   return copies;
 }
 
-TEST(RecoveryKeeper, WritesACopyOnlyWhenTheRegisterHoldsUnsavedChanges) {
+// A keeper's state home in a scratch folder, and what the keeper says on standard error.
+class KeeperInStateHome : public ::testing::Test {
+ protected:
   const ScratchFolder folder;
-  const StateHome home(folder.Path() / "state");
+  const StateHome home{folder.Path() / "state"};
   const fs::path state = folder.Path() / "state" / "herd";
   std::ostringstream err;
+};
+
+TEST_F(KeeperInStateHome, WritesACopyOnlyWhenTheRegisterHoldsUnsavedChanges) {
   Watched w(err);
   w.keeper.BeforeWait();
   EXPECT_FALSE(fs::exists(state)) << "nothing changed, nothing written, no folder made";
@@ -356,11 +361,7 @@ TEST(RecoveryKeeper, WritesACopyOnlyWhenTheRegisterHoldsUnsavedChanges) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(RecoveryKeeper, KeepsTheCopyOfUnsavedMembersAtTheEndAndSaysSo) {
-  const ScratchFolder folder;
-  const StateHome home(folder.Path() / "state");
-  const fs::path state = folder.Path() / "state" / "herd";
-  std::ostringstream err;
+TEST_F(KeeperInStateHome, KeepsTheCopyOfUnsavedMembersAtTheEndAndSaysSo) {
   {
     Watched w(err);
     w.Type("", Fill);  // ended without a wait: the copy is made at the end
@@ -402,11 +403,7 @@ std::vector<RecoveryCopy> ReplacedIn(const fs::path& folder) {
   return replaced;
 }
 
-TEST(RecoveryKeeper, KeepsARegisterThatALoadReplacesBeforeItWasSaved) {
-  const ScratchFolder folder;
-  const StateHome home(folder.Path() / "state");
-  const fs::path state = folder.Path() / "state" / "herd";
-  std::ostringstream err;
+TEST_F(KeeperInStateHome, KeepsARegisterThatALoadReplacesBeforeItWasSaved) {
   {
     Watched w(err);
     w.Type("", Fill);
@@ -434,11 +431,7 @@ TEST(RecoveryKeeper, KeepsARegisterThatALoadReplacesBeforeItWasSaved) {
 
 // The line at the end promises only copies that are there: the register's own is written again
 // when it is gone, and a replaced register's copy that is gone cannot be, which is said instead.
-TEST(RecoveryKeeper, SaysAtTheEndOnlyWhatIsThere) {
-  const ScratchFolder folder;
-  const StateHome home(folder.Path() / "state");
-  const fs::path state = folder.Path() / "state" / "herd";
-  std::ostringstream err;
+TEST_F(KeeperInStateHome, SaysAtTheEndOnlyWhatIsThere) {
   {
     Watched w(err);
     w.Type("", Fill);
@@ -467,12 +460,8 @@ TEST(RecoveryKeeper, SaysAtTheEndOnlyWhatIsThere) {
                             "to keep your work\n");
 }
 
-TEST(RecoveryKeeper, ReplacesALinkSwappedInForItsCopyAndLeavesWhereItLeadsAlone) {
-  const ScratchFolder folder;
-  const StateHome home(folder.Path() / "state");
-  const fs::path state = folder.Path() / "state" / "herd";
+TEST_F(KeeperInStateHome, ReplacesALinkSwappedInForItsCopyAndLeavesWhereItLeadsAlone) {
   WriteFile("mine.txt", "mine\n");
-  std::ostringstream err;
   Watched w(err);
   w.Type("", Fill);
   w.keeper.BeforeWait();
