@@ -87,8 +87,12 @@ std::string Element(std::string_view name, std::initializer_list<Attribute> attr
 }
 
 std::string HtmlText(std::string_view text) {
+  return HtmlOfSafeText(SafeText(text));
+}
+
+std::string HtmlOfSafeText(std::string_view safe) {
   std::string html;
-  AppendEscaped(html, SafeText(text));
+  AppendEscaped(html, safe);
   return html;
 }
 
@@ -121,7 +125,7 @@ std::string PageNumber(std::string_view plain, DecimalSign sign) {
   return text;
 }
 
-std::optional<std::string> FixedText(double value, int decimals, DecimalSign sign) {
+std::optional<std::string> PlainFixedText(double value, int decimals) {
   if (!std::isfinite(value)) {
     return std::nullopt;
   }
@@ -137,7 +141,12 @@ std::optional<std::string> FixedText(double value, int decimals, DecimalSign sig
   if (plain.front() == '-' && plain.find_first_not_of("-0.") == std::string_view::npos) {
     plain.remove_prefix(1);
   }
-  return PageNumber(plain, sign);
+  return std::string(plain);
+}
+
+std::optional<std::string> FixedText(double value, int decimals, DecimalSign sign) {
+  std::optional<std::string> plain = PlainFixedText(value, decimals);
+  return plain ? std::optional<std::string>(PageNumber(*plain, sign)) : std::nullopt;
 }
 
 std::string WholeText(std::int64_t value) {

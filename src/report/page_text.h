@@ -15,6 +15,8 @@
 // character reference written as a reference. The rest stays one byte a byte, so that text
 // full of such characters does not swell the page.
 std::string HtmlText(std::string_view text);
+// Text that SafeText has already made safe, as HtmlText writes it.
+std::string HtmlOfSafeText(std::string_view safe);
 
 // At most `longest` characters of the text as HtmlText writes it, with "…" in place of the rest.
 // Only the start of the text is read, so a text of any length costs the same.
@@ -27,6 +29,10 @@ enum class DecimalSign { kPoint, kComma };
 // decimals) as a page shows it: the digits of the whole part grouped in threes with a narrow
 // no-break space (U+202F), the decimal sign asked for, and the minus sign U+2212.
 std::string PageNumber(std::string_view plain, DecimalSign sign);
+
+// A number with `decimals` decimals in the plain form ("-1234567.5"), as markup and style take
+// it, without a sign when it rounds to zero. None for a number that is not finite.
+std::optional<std::string> PlainFixedText(double value, int decimals);
 
 // A number with `decimals` decimals as a page shows it (PageNumber), without a sign when it
 // rounds to zero (never "−0.00"). None for a number that is not finite.

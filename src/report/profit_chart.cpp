@@ -43,7 +43,7 @@ constexpr std::size_t kBarsPerPiece = 25;
 
 // A coordinate to a tenth of a pixel, without a ".0".
 std::string Coordinate(double value) {
-  std::string text = FixedText(value, 1, DecimalSign::kPoint).value_or("0");
+  std::string text = PlainFixedText(value, 1).value_or("0");
   if (text.ends_with(".0")) {
     text.resize(text.size() - 2);
   }
@@ -177,7 +177,7 @@ std::string SvgStart(std::string_view id, std::string_view description, std::str
                           {"height", Coordinate(height)},
                           {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
                           {"role", "img"},
-                          {"aria-label", HtmlText(description)}}) +
+                          {"aria-label", std::string(description)}}) +
          "\n";
 }
 

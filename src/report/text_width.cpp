@@ -55,7 +55,7 @@ FittedText FittedHtmlText(std::string_view text, double ems) {
   const std::string safe = SafeText(start);
   const double whole = WidthInEms(safe);
   if (start.size() == text.size() && whole <= ems) {
-    return {HtmlText(safe), whole};
+    return {HtmlOfSafeText(safe), whole};
   }
   const double ellipsis = CharacterEms(U'…');
   double used = ellipsis;
@@ -74,5 +74,5 @@ FittedText FittedHtmlText(std::string_view text, double ems) {
     shown.remove_suffix(1);  // the "…" follows the last word
     used -= CharacterEms(' ');
   }
-  return {HtmlText(shown) + "…", used};
+  return {HtmlOfSafeText(shown) + "…", used};
 }
