@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/file_kinds.h"
 #include "records/herd_rules.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
@@ -108,6 +109,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t large
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const fs::path& path,
                                                         std::string_view notDone, std::ostream& err,
                                                         NoRecords noRecords) {
+  if (RefuseOtherKind(path, err)) {
+    return std::nullopt;
+  }
   const std::string tooLarge = "is larger than a herd data file can be (more than " +
                                Mebibytes(kLargestHerdFile) + "); " + std::string(notDone);
   FileReading file(path, kLargestHerdFile);

@@ -33,7 +33,7 @@ enum class NoRecords { kRefused, kAccepted };
 
 // The records of a herd data file, read as option 2 of the main menu reads it (a file above
 // kLargestHerdFile is refused unread); none when the file cannot be used, which has been said,
-// followed by "; " and `notDone`.
+// followed by "; " and `notDone`, or when it is a CSV or spreadsheet file (RefuseOtherKind).
 std::optional<std::vector<FarmAnimal>> ReadHerdDataFile(const std::filesystem::path& path,
                                                         std::string_view notDone, std::ostream& err,
                                                         NoRecords noRecords = NoRecords::kRefused);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "command/command_files.h"
-#include "command/file_kinds.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/import_report.h"
@@ -46,9 +45,6 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
   const Existing existing = options.replace ? Existing::kReplace : Existing::kKeep;
   if (csvFile &&
       (RefuseSameFile(herdFile, *csvFile, err) || RefuseExisting(*csvFile, existing, err))) {
-    return kCommandFailed;
-  }
-  if (RefuseOtherKind(herdFile, err)) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "command/command_files.h"
-#include "command/file_kinds.h"
 #include "report/report_page.h"
 
 namespace fs = std::filesystem;
@@ -53,9 +52,6 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
   if (htmlFile &&
       (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err))) {
-    return kCommandFailed;
-  }
-  if (RefuseOtherKind(herdFile, err)) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =
