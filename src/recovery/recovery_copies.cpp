@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "recovery/copy_facts.h"
 #include "storage/file_access.h"
@@ -134,6 +136,24 @@ bool IsPlainFile(const fs::path& file) {
   return fs::is_regular_file(fs::symlink_status(file, error));
 }
 
+// The files of each copy in the folder, found by their names alone.
+std::vector<CopyFiles> CopyFilesIn(const fs::path& folder) {
+  std::vector<CopyFiles> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    try {
+      std::optional<CopyFiles> files = FilesOfCopy(entry->path());
+      if (files && IsPlainFile(files->copy)) {
+        found.push_back(std::move(*files));
+      }
+    } catch (const std::exception&) {
+      continue;  // a name that cannot be read as ours is not ours
+    }
+  }
+  return found;
+}
+
 RecoveryCopy CopyAt(const CopyFiles& files) {
   CopyFacts facts = ReadCopyFacts(files.about);
   RecoveryCopy copy{files, facts.lastChanged, RecordCount(files.copy), std::move(facts.replacedBy)};
@@ -179,9 +199,9 @@ bool IsLeftover(const fs::path& file) {
 // saved), side files, and temporary files of writes that a killed session left unfinished.
 void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
   std::set<fs::path> needed;
-  for (const RecoveryCopy& copy : FindCopies(folder)) {
-    needed.insert(copy.files.lock);
-    needed.insert(copy.files.about);
+  for (const CopyFiles& files : CopyFilesIn(folder)) {
+    needed.insert(files.lock);
+    needed.insert(files.about);
   }
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -229,17 +249,8 @@ CopyFiles ReplacedCopyFiles(const CopyFiles& session, int number) {
 
 std::vector<RecoveryCopy> FindCopies(const fs::path& folder) {
   std::vector<RecoveryCopy> copies;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    try {
-      const std::optional<CopyFiles> files = FilesOfCopy(entry->path());
-      if (files && IsPlainFile(files->copy)) {
-        copies.push_back(CopyAt(*files));
-      }
-    } catch (const std::exception&) {
-      continue;  // a name that cannot be read as ours is not ours
-    }
+  for (const CopyFiles& files : CopyFilesIn(folder)) {
+    copies.push_back(CopyAt(files));
   }
   std::ranges::sort(copies, [](const RecoveryCopy& left, const RecoveryCopy& right) {
     return std::tie(left.files.started, left.lastChanged, left.files.copy) >
