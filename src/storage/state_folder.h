@@ -38,6 +38,9 @@ unsigned long CurrentProcessId();
 // has ended).
 bool ProcessIsRunning(unsigned long id);
 
+// When the running process of that number started; none when that cannot be told.
+std::optional<std::time_t> ProcessStart(unsigned long id);
+
 // True when the process that had the number `id` at the moment `madeAt`, when it made something
 // named after it, may still be running: a process of that number runs, it is not this one, and
 // it did not start after that moment (such a one was given the number again). A process whose

@@ -29,10 +29,6 @@ std::optional<fs::path> AbsoluteFromEnvironment(const char* name) {
   return path;
 }
 
-// The seconds by which two readings of one moment may differ: a process's start is known to the
-// clock tick and the system's boot to the second, and a moment named in a file to the second.
-constexpr std::time_t kClockSlack = 2;
-
 // When the system started, as the clock tells it now; none when that cannot be read.
 std::optional<std::time_t> BootTime() {
   std::ifstream system("/proc/stat");
@@ -48,7 +44,7 @@ std::optional<std::time_t> BootTime() {
 }
 
 // When the process started; none when that cannot be read.
-std::optional<std::time_t> ProcessStart(pid_t process) {
+std::optional<std::time_t> StartOfProcess(pid_t process) {
   std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
   std::string line;
   std::getline(stat, line);
@@ -127,12 +123,12 @@ bool ProcessIsRunning(unsigned long id) {
   return kill(process, 0) == 0 || errno == EPERM;
 }
 
-bool MakerMayBeRunning(unsigned long id, std::time_t madeAt) {
-  if (id == CurrentProcessId() || !ProcessIsRunning(id)) {
-    return false;
+std::optional<std::time_t> ProcessStart(unsigned long id) {
+  const auto process = static_cast<pid_t>(id);
+  if (process <= 0 || static_cast<unsigned long>(process) != id) {
+    return std::nullopt;
   }
-  const std::optional<std::time_t> started = ProcessStart(static_cast<pid_t>(id));
-  return !started || *started <= madeAt + kClockSlack;
+  return StartOfProcess(process);
 }
 
 std::tm UniversalTime(std::time_t moment) {

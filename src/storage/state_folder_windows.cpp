@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The seconds by which two readings of one moment may differ: a moment named in a file is known
-// to the second.
-constexpr std::time_t kClockSlack = 2;
-
 struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
@@ -125,23 +121,17 @@ bool ProcessIsRunning(unsigned long id) {
   return StillActive(process.get());
 }
 
-bool MakerMayBeRunning(unsigned long id, std::time_t madeAt) {
-  if (id == GetCurrentProcessId()) {
-    return false;
-  }
+std::optional<std::time_t> ProcessStart(unsigned long id) {
   const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-  if (process == nullptr) {
-    return GetLastError() == ERROR_ACCESS_DENIED;
-  }
-  if (!StillActive(process.get())) {
-    return false;
-  }
   FILETIME created{};
   FILETIME exited{};
   FILETIME kernel{};
   FILETIME user{};
-  return GetProcessTimes(process.get(), &created, &exited, &kernel, &user) == 0 ||
-         UnixTime(created) <= madeAt + kClockSlack;
+  if (process == nullptr ||
+      GetProcessTimes(process.get(), &created, &exited, &kernel, &user) == 0) {
+    return std::nullopt;
+  }
+  return UnixTime(created);
 }
 
 std::tm UniversalTime(std::time_t moment) {
