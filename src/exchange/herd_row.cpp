@@ -97,11 +97,8 @@ bool IsScientificNumber(std::string_view cell) {
 
 // A cell that means "none" in a sale column: a dash, an en or em dash, or n/a in any case.
 bool MeansNone(std::string_view cell) {
-  constexpr std::string_view kNotApplicable = "n/a";
   return cell == "-" || cell == "\xE2\x80\x93" || cell == "\xE2\x80\x94" ||
-         (cell.size() == kNotApplicable.size() &&
-          std::ranges::equal(cell, kNotApplicable,
-                             [](char c, char lower) { return LowerAscii(c) == lower; }));
+         SameIgnoringCase(cell, "n/a");
 }
 
 bool HoldsLineBreak(std::string_view cell) {

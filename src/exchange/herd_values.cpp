@@ -40,10 +40,6 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-bool SameIgnoringCase(std::string_view text, std::string_view lowerCase) {
-  return std::ranges::equal(text, lowerCase, [](char a, char b) { return LowerAscii(a) == b; });
-}
-
 bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerCase) {
   return text.size() >= lowerCase.size() &&
          SameIgnoringCase(text.substr(text.size() - lowerCase.size()), lowerCase);

@@ -37,8 +37,7 @@ std::pair<int, int> PlaceOf(const ImportFinding& finding) {
 
 void FindingList::Add(ImportFinding finding) {
   ++count_;
-  const auto place = [](const ImportFinding& f) { return std::pair(f.row, f.order); };
-  const auto at = std::ranges::upper_bound(kept_, place(finding), {}, place);
+  const auto at = std::ranges::upper_bound(kept_, PlaceOf(finding), {}, PlaceOf);
   if (at == kept_.end() && kept_.size() >= kShownFindings) {
     return;
   }
@@ -49,8 +48,7 @@ void FindingList::Add(ImportFinding finding) {
 }
 
 bool FindingList::CountIfNotKept(int row, int order) {
-  if (kept_.size() < kShownFindings ||
-      std::pair(row, order) < std::pair(kept_.back().row, kept_.back().order)) {
+  if (kept_.size() < kShownFindings || std::pair(row, order) < PlaceOf(kept_.back())) {
     return false;
   }
   ++count_;

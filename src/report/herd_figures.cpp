@@ -70,16 +70,16 @@ Figure Breakeven(const FarmAnimal& member, std::int64_t costs) {
   return {.value = static_cast<double>(costs) / member.getOutWeight()};
 }
 
-// "2000" to "2099", the years a sale year can be.
+// The years a sale year can be, as the page shows them ("2000" to "2099").
 std::string_view YearLabel(int year) {
-  static const std::array<std::string, 100> kLabels = [] {
-    std::array<std::string, 100> labels;
+  static const std::array<std::string, kLastYear - kCentury + 1> kLabels = [] {
+    std::array<std::string, kLastYear - kCentury + 1> labels;
     for (std::size_t yy = 0; yy < labels.size(); ++yy) {
-      labels.at(yy) = std::to_string(2000 + yy);
+      labels.at(yy) = std::to_string(kCentury + static_cast<int>(yy));
     }
     return labels;
   }();
-  return kLabels.at(static_cast<std::size_t>(year - 2000));
+  return kLabels.at(static_cast<std::size_t>(year - kCentury));
 }
 
 }  // namespace

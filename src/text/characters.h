@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ constexpr bool IsBlank(char c) {
 // ASCII letters in lower case, every other byte as it is.
 constexpr char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `text` is `lowerCase` with any of its ASCII letters in either case.
+constexpr bool SameIgnoringCase(std::string_view text, std::string_view lowerCase) {
+  return std::ranges::equal(text, lowerCase, [](char a, char b) { return LowerAscii(a) == b; });
 }
 
 inline std::string LowerAscii(std::string_view text) {
