@@ -194,11 +194,13 @@ void HerdRowReader::NoticeReading(HerdColumn column, Reading reading, std::strin
   if (notices.CountReadingIfNotKept(row_.number, Place(column), reading)) {
     return;
   }
-  const std::string text = keptAs.empty() ? std::string("read as empty")
-                                          : "read as " + std::string(keptAs) + std::string(after);
+  // What a cell is kept as may be as long as the cell: it is shown cut, as the cell is.
+  const std::string kept = ShownValue(keptAs);
+  const std::string text =
+      kept.empty() ? std::string("read as empty") : "read as " + kept + std::string(after);
   notices.AddReading(
       {row_.number, Place(column), std::string(ColumnName(column)), ShownValue(Cell(column)), text},
-      reading, std::string(keptAs));
+      reading, kept);
 }
 
 void HerdRowReader::Warn(HerdColumn column, std::string text) const {
