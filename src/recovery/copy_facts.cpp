@@ -1,13 +1,12 @@
 #include "recovery/copy_facts.h"
 
-#include <charconv>
 #include <cstddef>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "storage/file_access.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -17,12 +16,8 @@ constexpr std::string_view kLastChanged = "last changed ";
 constexpr std::size_t kLargestSideFile = 4096;
 
 std::optional<std::time_t> Moment(std::string_view digits) {
-  long long seconds = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return static_cast<std::time_t>(seconds);
+  const std::optional<long long> seconds = WholeFromText<long long>(digits);
+  return seconds ? std::optional<std::time_t>(static_cast<std::time_t>(*seconds)) : std::nullopt;
 }
 
 }  // namespace
@@ -40,8 +35,7 @@ std::string CopyFactsText(const CopyFacts& facts) {
 
 CopyFacts ReadCopyFacts(const std::filesystem::path& about) {
   CopyFacts facts;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(about, error))) {
+  if (!IsPlainFile(about)) {
     return facts;  // none, or not a file of the program's: a link is never read
   }
   const FileText read = ReadRegularFile(about, kLargestSideFile);

@@ -1,7 +1,6 @@
 #include "recovery/herd_recover.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "storage/herd_file_text.h"
 #include "storage/session_lock.h"
 #include "storage/state_folder.h"
+#include "text/number_text.h"
 #include "text/safe_text.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +44,8 @@ std::string MembersText(std::optional<int> members) {
 
 // A copy's number as typed: a whole number from 1.
 std::optional<std::size_t> CopyNumber(std::string_view typed) {
-  std::size_t number = 0;
-  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
-  if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || number == 0) {
-    return std::nullopt;
-  }
-  return number;
+  const std::optional<std::size_t> number = WholeFromText<std::size_t>(typed);
+  return number && *number != 0 ? number : std::nullopt;
 }
 
 // What the listing says of a copy's session.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <exception>
 #include <set>
@@ -17,6 +16,7 @@
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
 #include "storage/state_folder.h"
+#include "text/number_text.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +29,6 @@ constexpr std::string_view kLockExtension = ".lock";
 // How long a copy of an ended session is kept after its last change.
 constexpr std::time_t kKeptFor = std::time_t{30} * 24 * 60 * 60;
 
-// The number written in `digits`, which must be digits only.
-template <typename Number>
-std::optional<Number> Digits(std::string_view digits) {
-  Number value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // What the stem of a session's file names tells.
 struct SessionName {
   std::time_t started = 0;
@@ -51,12 +40,12 @@ std::optional<std::time_t> StampMoment(std::string_view stamp) {
   if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z') {
     return std::nullopt;
   }
-  const auto year = Digits<int>(stamp.substr(0, 4));
-  const auto month = Digits<unsigned>(stamp.substr(4, 2));
-  const auto day = Digits<unsigned>(stamp.substr(6, 2));
-  const auto hour = Digits<int>(stamp.substr(9, 2));
-  const auto minute = Digits<int>(stamp.substr(11, 2));
-  const auto second = Digits<int>(stamp.substr(13, 2));
+  const auto year = WholeFromText<int>(stamp.substr(0, 4));
+  const auto month = WholeFromText<unsigned>(stamp.substr(4, 2));
+  const auto day = WholeFromText<unsigned>(stamp.substr(6, 2));
+  const auto hour = WholeFromText<int>(stamp.substr(9, 2));
+  const auto minute = WholeFromText<int>(stamp.substr(11, 2));
+  const auto second = WholeFromText<int>(stamp.substr(13, 2));
   if (!year || !month || !day || !hour || !minute || !second) {
     return std::nullopt;
   }
@@ -83,10 +72,10 @@ std::optional<SessionName> ParseSessionStem(std::string_view stem) {
   }
   const std::string_view rest = stem.substr(kStamp + 1);
   const std::size_t dash = rest.find('-');
-  const auto processId = Digits<unsigned long>(rest.substr(0, dash));
+  const auto processId = WholeFromText<unsigned long>(rest.substr(0, dash));
   const auto started = StampMoment(stem.substr(0, kStamp));
   if (!processId || !started ||
-      (dash != std::string_view::npos && !Digits<int>(rest.substr(dash + 1)))) {
+      (dash != std::string_view::npos && !WholeFromText<int>(rest.substr(dash + 1)))) {
     return std::nullopt;
   }
   return SessionName{*started, *processId};
@@ -118,7 +107,7 @@ std::optional<CopyFiles> FilesOfCopy(const fs::path& copy) {
   }
   const std::string_view middle =
       std::string_view(rest).substr(0, rest.size() - kCopyExtension.size());
-  if (!middle.empty() && (!middle.starts_with('.') || !Digits<int>(middle.substr(1)))) {
+  if (!middle.empty() && (!middle.starts_with('.') || !WholeFromText<int>(middle.substr(1)))) {
     return std::nullopt;
   }
   return FilesOf(copy.parent_path(), stem, stem + std::string(middle), *session);
@@ -129,11 +118,6 @@ std::optional<int> RecordCount(const fs::path& copy) {
   FileReading file(copy, kLargestHerdFile);
   const std::optional<int> count = ReadHerdFileCount(file.Stream());
   return file.Problem() == ReadProblem::kNone ? count : std::nullopt;
-}
-
-bool IsPlainFile(const fs::path& file) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(file, error));
 }
 
 // The files of each copy in the folder, found by their names alone.

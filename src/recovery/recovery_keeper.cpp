@@ -30,8 +30,7 @@ std::size_t TextHash(std::string_view text) {
 
 // True when `file` is a file of its own (no link) of `size` bytes whose hash is `hash`.
 bool FileHolds(const fs::path& file, std::size_t size, std::size_t hash) {
-  std::error_code error;
-  if (!fs::is_regular_file(fs::symlink_status(file, error))) {
+  if (!IsPlainFile(file)) {
     return false;
   }
   const FileText read = ReadRegularFile(file, size);

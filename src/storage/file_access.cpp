@@ -97,6 +97,11 @@ bool NameIsTaken(const fs::path& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
+bool IsPlainFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
 bool SameFile(const fs::path& left, const fs::path& right) {
   std::error_code error;
   return fs::equivalent(left, right, error) && !error;

@@ -65,5 +65,9 @@ FileText ReadRegularFile(const std::filesystem::path& path, std::size_t largest)
 // nothing is replaced on a guess.
 bool NameIsTaken(const std::filesystem::path& path);
 
+// True when the name is a regular file's own, not a link to one: a file the program keeps for
+// itself is read only so.
+bool IsPlainFile(const std::filesystem::path& path);
+
 // True when both names lead to one and the same existing file.
 bool SameFile(const std::filesystem::path& left, const std::filesystem::path& right);

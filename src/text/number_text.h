@@ -1,8 +1,12 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 // Numbers in the form the console and the files have always shown them, which is the form of
 // the standard stream with its default settings: an int in plain decimal, a float with six
@@ -22,3 +26,15 @@ std::istream& ExtractInt(std::istream& in, int& value);
 // exponent) converted as it converts them; a number beyond a float's range gives the largest
 // float of its sign and fails.
 std::istream& ExtractFloat(std::istream& in, float& value);
+
+// The whole of `text` as a whole number of that type, in plain decimal (a minus only for a signed
+// type); none for anything else, an empty text, or a number out of the type's range.
+template <typename Number>
+std::optional<Number> WholeFromText(std::string_view text) {
+  Number value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
