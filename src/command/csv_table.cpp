@@ -84,11 +84,7 @@ bool CsvLines::Next(std::string_view& line) {
   }
   const std::size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
   line = rest_.substr(0, end);
-  std::size_t next = end;
-  if (next < rest_.size()) {
-    next += rest_.substr(next).starts_with("\r\n") ? 2U : 1U;
-  }
-  rest_.remove_prefix(next);
+  rest_.remove_prefix(end == rest_.size() ? end : end + LineEndLength(rest_.substr(end)));
   return true;
 }
 
