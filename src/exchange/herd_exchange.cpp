@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,17 +51,20 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
   if (!records) {
     return kCommandFailed;
   }
-  std::ostringstream csv;
-  WriteHerdCsv(csv, *records, options.dialect);
+  // The CSV text goes out as it is written.
+  const auto writeCsv = [&records, &options](std::ostream& to) {
+    WriteHerdCsv(to, *records, options.dialect);
+  };
   if (!csvFile) {
-    out << csv.view() << std::flush;
+    writeCsv(out);
+    out << std::flush;
     if (!out) {
       err << "herd: the CSV text could not be written to standard output\n";
       return kCommandFailed;
     }
     return kCommandDone;
   }
-  if (!WriteFileSafely(*csvFile, csv.view(), existing, err)) {
+  if (!WriteFileSafely(*csvFile, writeCsv, existing, err)) {
     return kCommandFailed;
   }
   ReportWritten(out, *csvFile, records->size());
