@@ -120,16 +120,21 @@ class PageWriter {
                   GapText(figure.gap == Gap::kNone ? Gap::kTooLarge : figure.gap)));
       return;
     }
-    std::string kind(isSigned && SignOf(*text) != ShownSign::kZero ? SignKind(*text) : "");
+    std::string kind(isSigned ? SignKind(*text) : "");
     if (CharacterCount(*text) > kLongestUnbrokenFigure) {
       kind.append(kind.empty() ? "" : " ").append("long");
     }
     Add(kind.empty() ? Element("td", {}, *text) : Element("td", {{"class", kind}}, *text));
   }
 
-  // "profit" or "loss", as the figure is shown.
+  // "profit" or "loss", as the figure is shown; none for a figure shown as zero.
   static std::string_view SignKind(std::string_view shown) {
-    return SignOf(shown) == ShownSign::kBelowZero ? "loss" : "profit";
+    switch (SignOf(shown)) {
+      case ShownSign::kBelowZero: return "loss";
+      case ShownSign::kAboveZero: return "profit";
+      case ShownSign::kZero: break;
+    }
+    return "";
   }
 
   // "–" and the mark of the footnote that says why.
@@ -430,8 +435,7 @@ void AddMoneyFigure(PageWriter& page, std::string_view name, const Figure& money
     AddFigure(page, "", name, page.GapText(Gap::kTooLarge));
     return;
   }
-  const bool signShown = isSigned && SignOf(*text) != ShownSign::kZero;
-  AddFigure(page, signShown ? PageWriter::SignKind(*text) : "", name, *text);
+  AddFigure(page, isSigned ? PageWriter::SignKind(*text) : "", name, *text);
 }
 
 void AddSummary(PageWriter& page, const HerdSummary& summary) {
