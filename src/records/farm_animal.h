@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 // One animal's record: identity, purchase, sale and costs. Each setter either stores the value it
 // is given (setby false) or asks for the value at the console until it is acceptable (setby true).
@@ -56,10 +55,9 @@ class FarmAnimal {
   static bool CheckIfStringIsValid(const std::string& name);
   static bool CheckIfDateIsValid(const std::string& Date);
   static bool CheckIfSexIsValid(const std::string& Sex);
-  // A sale year as the totals take it, "/yy". The first also shows the length of what was typed,
-  // on a line of its own after a blank line; the second shows nothing.
+  // A sale year as the totals take it, "/yy" (IsYearKey); also shows the length of what was
+  // typed, on a line of its own after a blank line.
   static bool CheckIfYearIsValid(const std::string& Year);
-  static bool IsSaleYearKey(std::string_view Year);
 
  private:
   std::string Animalid;

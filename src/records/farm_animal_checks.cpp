@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "records/farm_animal.h"
 #include "records/herd_dates.h"
@@ -21,8 +20,4 @@ bool FarmAnimal::CheckIfDateIsValid(const std::string& Date) {
 
 bool FarmAnimal::CheckIfSexIsValid(const std::string& Sex) {
   return Sex == "m" || Sex == "f";
-}
-
-bool FarmAnimal::IsSaleYearKey(std::string_view Year) {
-  return IsYearKey(Year);
 }

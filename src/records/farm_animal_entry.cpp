@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "records/farm_animal.h"
+#include "records/herd_dates.h"
 
 // The setters. With setby true each asks at the console until the typed value is acceptable;
 // the prompts and retry texts (odd spacing included) are what farmers' scripts expect.
@@ -128,7 +129,7 @@ void FarmAnimal::setGrossSaleprice(bool setby, float Grosssaleprice) {
 
 bool FarmAnimal::CheckIfYearIsValid(const std::string& Year) {
   TheConsole().Out() << "\n" << Year.size() << "\n";
-  return IsSaleYearKey(Year);
+  return IsYearKey(Year);
 }
 
 void FarmAnimal::setSellDate(bool setby, std::string SDate) {
