@@ -109,7 +109,8 @@ FileHandle FileOperations::CreateNew(const fs::path& path) {
 }
 
 bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), &file) == bytes.size();
+  // An empty view may have no data at all, which fwrite must not be given.
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), &file) == bytes.size();
 }
 
 bool FileOperations::Sync(std::FILE& file) {
