@@ -15,7 +15,7 @@ check_packages=(googletest libgtest-dev libgmock-dev python3)
 bench_packages=(strace time)
 package_packages=(dpkg-dev nsis)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium chromium-driver
-               python3-selenium poppler-utils lintian man-db bsdextrautils)
+               python3-selenium poppler-utils lintian man-db bsdextrautils tmux)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;

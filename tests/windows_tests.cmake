@@ -45,6 +45,15 @@ if(HERD_HOST_PROGRAM)
   set_tests_properties(cross_system.report PROPERTIES FIXTURES_REQUIRED program_runner)
 endif()
 
+# herd.exe at a console of Wine's in a terminal (tmux), in code pages 437, 850 and 65001: the
+# console shows the characters of the program's UTF-8, and names on the command line and typed
+# at the console are UTF-8 file names.
+add_test(NAME console_text.code_pages
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_test.sh "${herd_state_folders}"
+    $<TARGET_FILE:herd> ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(console_text.code_pages PROPERTIES FIXTURES_REQUIRED program_runner)
+herd_runs_dialogue(console_text.code_pages)
+
 add_test(NAME install
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_install_test.sh ${CMAKE_BINARY_DIR}
     "${herd_state_folders}" ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <string_view>
 #include <utility>
 
 #include "console/standard_input.h"
+#include "console/standard_output.h"
 
-StandardOutputBuffer::StandardOutputBuffer() {
+StandardOutputBuffer::StandardOutputBuffer(StandardStream stream) : stream_(stream) {
   // This buffer replaces the C library's, so that one flush is one write to the device. Should
   // that be refused, the output is the same, written in more pieces.
-  static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
+  if (stream == StandardStream::kOutput) {
+    static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
+  }
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -38,8 +43,35 @@ bool StandardOutputBuffer::WriteOut() {
   if (pending == 0) {
     return true;
   }
-  const bool written = std::fwrite(buffer_.data(), 1, pending, stdout) == pending;
-  return std::fflush(stdout) == 0 && written;
+  return WriteStandardStream(stream_, std::string_view(buffer_.data(), pending));
+}
+
+ConsoleCharacterStreams::ConsoleCharacterStreams()
+    : output_{std::cout, StandardStream::kOutput, std::nullopt},
+      error_{std::cerr, StandardStream::kError, std::nullopt} {
+  Take(output_);
+  Take(error_);
+}
+
+ConsoleCharacterStreams::~ConsoleCharacterStreams() {
+  GiveBack(error_);
+  GiveBack(output_);
+  EndStandardStream(StandardStream::kOutput);
+  EndStandardStream(StandardStream::kError);
+}
+
+void ConsoleCharacterStreams::Take(Replaced& replaced) {
+  if (TakesCharacters(replaced.which)) {
+    replaced.buffer.emplace(replaced.which);
+    replaced.before = replaced.stream.rdbuf(&*replaced.buffer);
+  }
+}
+
+void ConsoleCharacterStreams::GiveBack(Replaced& replaced) {
+  if (replaced.buffer) {
+    replaced.stream.flush();
+    replaced.stream.rdbuf(replaced.before);
+  }
 }
 
 StandardInputBuffer::int_type StandardInputBuffer::underflow() {

@@ -3,14 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
-// The program's console output: kept in a large buffer (32 KiB) and written to standard output in
-// one piece when the buffer is full or when it is flushed, never piece by piece.
+#include "console/standard_output.h"
+
+// The program's console output: kept in a large buffer (32 KiB) and written to standard output
+// (or standard error) in one piece when the buffer is full or when it is flushed, never piece by
+// piece.
 class StandardOutputBuffer : public std::streambuf {
  public:
-  StandardOutputBuffer();
+  explicit StandardOutputBuffer(StandardStream stream = StandardStream::kOutput);
   StandardOutputBuffer(const StandardOutputBuffer&) = delete;
   StandardOutputBuffer& operator=(const StandardOutputBuffer&) = delete;
   StandardOutputBuffer(StandardOutputBuffer&&) = delete;
@@ -25,7 +29,39 @@ class StandardOutputBuffer : public std::streambuf {
   bool WriteOut();
 
   static constexpr std::size_t kSize = std::size_t{32} * 1024;
+  StandardStream stream_;
   std::array<char, kSize> buffer_{};
+};
+
+// std::cout and std::cerr, for as long as it lives, written through the program's own buffers
+// where their stream is a console that takes characters (a Windows console), so that it shows the
+// characters of their UTF-8; a file or a pipe is left to the C library's streams, which pass every
+// byte as it is. std::cerr stays tied to std::cout, so that the two keep the order of the writes.
+// At its end the streams get their own buffers back, and the console the last of what was
+// written to it.
+class ConsoleCharacterStreams {
+ public:
+  ConsoleCharacterStreams();
+  ConsoleCharacterStreams(const ConsoleCharacterStreams&) = delete;
+  ConsoleCharacterStreams& operator=(const ConsoleCharacterStreams&) = delete;
+  ConsoleCharacterStreams(ConsoleCharacterStreams&&) = delete;
+  ConsoleCharacterStreams& operator=(ConsoleCharacterStreams&&) = delete;
+  ~ConsoleCharacterStreams();
+
+ private:
+  // One stream's buffer of its own, and the stream's buffer from before.
+  struct Replaced {
+    std::ostream& stream;
+    StandardStream which;
+    std::optional<StandardOutputBuffer> buffer;
+    std::streambuf* before = nullptr;
+  };
+
+  static void Take(Replaced& replaced);
+  static void GiveBack(Replaced& replaced);
+
+  Replaced output_;
+  Replaced error_;
 };
 
 // The program's standard input, read in large pieces as it arrives.

@@ -1,10 +1,10 @@
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 
 #include "console/console_mode.h"
+#include "console/standard_output.h"
 
 void PrepareStandardStreams() {
   // Binary mode: a line feed is written as a line feed, never as CR LF.
@@ -13,7 +13,6 @@ void PrepareStandardStreams() {
 }
 
 bool StandardOutputIsTerminal() {
-  // Only a console has a console mode; _isatty would also take the NUL device for a terminal.
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  // The console, found by its console mode; _isatty would also take the NUL device for one.
+  return TakesCharacters(StandardStream::kOutput);
 }

@@ -11,6 +11,7 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/import_report.h"
+#include "storage/file_name.h"
 #include "storage/herd_file_text.h"
 
 namespace fs = std::filesystem;
@@ -24,19 +25,19 @@ int RunExport(const CommandCall& call) {
     return call.mistyped("--replace needs a CSV file to replace");
   }
   const std::optional<fs::path> csvFile =
-      operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
+      operands.size() == 2 ? std::optional<fs::path>(PathFromUtf8(operands[1])) : std::nullopt;
   const ExportOptions options{
       call.Has("--decimal-comma") ? CsvDialect::kDecimalComma : CsvDialect::kComma,
       call.Has("--replace")};
-  return ExportHerdFile(operands[0], csvFile, options, call.out, call.err);
+  return ExportHerdFile(PathFromUtf8(operands[0]), csvFile, options, call.out, call.err);
 }
 
 int RunImport(const CommandCall& call) {
   if (call.operands.size() != 2) {
     return call.mistyped("import takes a CSV file and a herd data file");
   }
-  return ImportCsvFile(call.operands[0], call.operands[1], call.Has("--replace"), call.out,
-                       call.err);
+  return ImportCsvFile(PathFromUtf8(call.operands[0]), PathFromUtf8(call.operands[1]),
+                       call.Has("--replace"), call.out, call.err);
 }
 
 int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvFile,

@@ -16,6 +16,7 @@
 
 int main(int argc, char* argv[]) {
   PrepareStandardStreams();
+  const ConsoleCharacterStreams characterStreams;
   if (argc > 1) {
     const std::span<char*> given(argv, static_cast<std::size_t>(argc));
     const std::vector<std::string> arguments(given.begin() + 1, given.end());

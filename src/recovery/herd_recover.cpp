@@ -15,6 +15,7 @@
 #include "command/command_files.h"
 #include "recovery/recovery_copies.h"
 #include "recovery/saved_form.h"
+#include "storage/file_name.h"
 #include "storage/herd_file_text.h"
 #include "storage/session_lock.h"
 #include "storage/state_folder.h"
@@ -194,5 +195,6 @@ int RunRecover(const CommandCall& call) {
     return DiscardCopy(*folder, number, call.out, call.err);
   }
   const Existing existing = call.Has("--replace") ? Existing::kReplace : Existing::kKeep;
-  return WriteCopyAsHerdFile(*folder, number, call.operands[1], existing, call.out, call.err);
+  return WriteCopyAsHerdFile(*folder, number, PathFromUtf8(call.operands[1]), existing, call.out,
+                             call.err);
 }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "register/record_table.h"
 #include "storage/file_access.h"
+#include "storage/file_name.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 
@@ -96,7 +97,7 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
   if (!name) {
     return 1;
   }
-  SafeFileWrite write(*name);
+  SafeFileWrite write(PathFromUtf8(*name));
   if (!ReadyToWrite(write)) {
     return 1;
   }
@@ -121,7 +122,7 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   }
   // A file that is there but cannot be read through (a device error) is one that cannot be
   // opened for reading; one too large to be a herd data file is not read at all.
-  FileReading file(*name, kLargestHerdFile);
+  FileReading file(PathFromUtf8(*name), kLargestHerdFile);
   HerdFileContent content = ReadHerdFile(file.Stream(), GetSize());
   if (file.Problem() == ReadProblem::kTooLarge) {
     content = {HerdFileVerdict::kNotValid, {}};
@@ -169,7 +170,7 @@ int Fileprocesses::PrintAsReport(Counter& CountFilled) {
   if (!name) {
     return 1;
   }
-  SafeFileWrite write(*name);
+  SafeFileWrite write(PathFromUtf8(*name));
   if (!ReadyToWrite(write)) {
     return 1;
   }

@@ -8,6 +8,7 @@
 
 #include "command/command_files.h"
 #include "report/report_page.h"
+#include "storage/file_name.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +35,17 @@ int RunReport(const CommandCall& call) {
   if (operands.size() == 1 && call.Has("--replace")) {
     return call.mistyped("--replace needs an HTML file to replace");
   }
+  const fs::path herdFile = PathFromUtf8(operands[0]);
   // A page's markup on the screen is of no use to anyone: it goes to a file, or to a pipe.
   if (operands.size() == 1 && call.outLeadsTo == Output::kTerminal) {
-    call.err << "herd report: give an HTML file to write: herd report "
-             << ShownInCommand(operands[0]) << ' ' << ShownInCommand(SuggestedPage(operands[0]))
-             << '\n';
+    call.err << "herd report: give an HTML file to write: herd report " << ShownInCommand(herdFile)
+             << ' ' << ShownInCommand(SuggestedPage(herdFile)) << '\n';
     return kCommandMistyped;
   }
   const std::optional<fs::path> htmlFile =
-      operands.size() == 2 ? std::optional<fs::path>(operands[1]) : std::nullopt;
+      operands.size() == 2 ? std::optional<fs::path>(PathFromUtf8(operands[1])) : std::nullopt;
   const DecimalSign sign = call.Has("--decimal-comma") ? DecimalSign::kComma : DecimalSign::kPoint;
-  return ReportHerdFile(operands[0], htmlFile, call.Has("--replace"), sign, call.out, call.err);
+  return ReportHerdFile(herdFile, htmlFile, call.Has("--replace"), sign, call.out, call.err);
 }
 
 int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile, bool replace,
