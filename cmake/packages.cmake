@@ -77,7 +77,8 @@ if(WIN32)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 
   # The installer is built from the project's own template, cmake/NSIS.template.in: a per-user
-  # install with the folder on the user's PATH and a Start-menu entry (see the template).
+  # install into a folder of its own, with the folder on the user's PATH and a Start-menu entry
+  # (see the template).
   set(CPACK_GENERATOR ZIP NSIS64)
   list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_names.cmake)
@@ -85,6 +86,9 @@ if(WIN32)
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Herd)
   set(CPACK_NSIS_PACKAGE_NAME "Herd Register")
   set(CPACK_NSIS_DISPLAY_NAME "Herd Register")
+  # herd-path.exe, which puts the folder on the user's PATH and takes it off again, goes into the
+  # installer alone: the zip changes nothing on the system.
+  set(CPACK_HERD_PATH_PROGRAM ${PROJECT_BINARY_DIR}/herd-path.exe)
 else()
   include(GNUInstallDirs)
   install(TARGETS herd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)

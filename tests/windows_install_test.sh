@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Windows build into a scratch folder, laid out as in its zip, and checks that
-# herd.exe, the README, the license and the plain-text manual are there and that the installed
-# (stripped) herd.exe runs a session.
+# herd.exe (with its manifest), the README, the license and the plain-text manual are there and
+# that the installed (stripped) herd.exe runs a session.
 #   windows_install_test.sh BUILD_DIR STATE_FOLDERS EMULATOR...
 # STATE_FOLDERS is a pattern of the folders where Wine keeps the recovery copies, emptied before
 # and after the session.
@@ -16,6 +16,8 @@ trap 'rm -rf "$folder"; empty_state' EXIT
 empty_state
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
 test -f "$folder/herd.exe"
+# Its manifest puts it in the UTF-8 code page (Windows 10 version 1903 and later).
+grep -qa '<activeCodePage xmlns="[^"]*">UTF-8</activeCodePage>' "$folder/herd.exe"
 test -f "$folder/README.md"
 test -f "$folder/LICENSE.txt"
 grep -q '^NAME$' "$folder/herd-manual.txt"

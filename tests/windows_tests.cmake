@@ -61,7 +61,9 @@ set_tests_properties(install PROPERTIES FIXTURES_REQUIRED program_runner)
 herd_runs_dialogue(install)
 
 # The installer, built with cpack, then installed, run and uninstalled silently under Wine in a
-# fresh prefix of its own (so it needs neither the fixture's prefix nor its state folder).
+# fresh prefix of its own (so it needs neither the fixture's prefix nor its state folder), with
+# the user's PATH in many forms: over a dozen installs in all.
 add_test(NAME install.installer
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_installer_test.sh ${CMAKE_BINARY_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/transcripts ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh)
+set_tests_properties(install.installer PROPERTIES TIMEOUT 900)

@@ -1,5 +1,10 @@
 #include <unistd.h>
 
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "console/console_mode.h"
 
 void PrepareStandardStreams() {
@@ -8,4 +13,9 @@ void PrepareStandardStreams() {
 
 bool StandardOutputIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
+  const std::span<char*> given(argv, static_cast<std::size_t>(argc));
+  return {given.begin() + 1, given.end()};
 }

@@ -1,7 +1,15 @@
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "console/console_mode.h"
 #include "console/standard_output.h"
@@ -15,4 +23,41 @@ void PrepareStandardStreams() {
 bool StandardOutputIsTerminal() {
   // The console, found by its console mode; _isatty would also take the NUL device for one.
   return TakesCharacters(StandardStream::kOutput);
+}
+
+namespace {
+
+std::string Utf8Of(const wchar_t* word) {
+  // A UTF-16 unit that is not a character (a lone surrogate) becomes U+FFFD.
+  const int size = WideCharToMultiByte(CP_UTF8, 0, word, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) {
+    return {};
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, word, -1, text.data(), size, nullptr, nullptr);
+  text.pop_back();  // its NUL
+  return text;
+}
+
+struct LocalMemoryFree {
+  void operator()(LPWSTR* words) const { LocalFree(static_cast<HLOCAL>(words)); }
+};
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalMemoryFree> words(
+      CommandLineToArgvW(GetCommandLineW(), &count));
+  if (words == nullptr || count < 1) {
+    // Not to be expected; the C library's words are the next best.
+    const std::span<char*> given(argv, static_cast<std::size_t>(argc));
+    return {given.begin() + 1, given.end()};
+  }
+  const std::span<LPWSTR> given(words.get(), static_cast<std::size_t>(count));
+  std::vector<std::string> arguments;
+  for (const LPWSTR word : given.subspan(1)) {
+    arguments.push_back(Utf8Of(word));
+  }
+  return arguments;
 }

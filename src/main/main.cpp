@@ -1,7 +1,6 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,8 @@
 int main(int argc, char* argv[]) {
   PrepareStandardStreams();
   const ConsoleCharacterStreams characterStreams;
-  if (argc > 1) {
-    const std::span<char*> given(argv, static_cast<std::size_t>(argc));
-    const std::vector<std::string> arguments(given.begin() + 1, given.end());
+  const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+  if (!arguments.empty()) {
     return RunCommandLine(arguments, std::cout, std::cerr,
                           StandardOutputIsTerminal() ? Output::kTerminal : Output::kFileOrPipe);
   }
