@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ void PrepareStandardStreams();
 // rather than a file or a pipe.
 bool StandardOutputIsTerminal();
 
-// The words given to the program after its name, in UTF-8 on every system. Windows keeps the
+// The words given to the program after its name (`given`: main's arguments, its name first), in
+// UTF-8 on every system. Windows keeps the
 // command line as UTF-16, and hands it to main in the process's code page, which is UTF-8 only
 // from Windows 10 version 1903 on: the words are taken from the UTF-16 there.
-std::vector<std::string> CommandLineArguments(int argc, char* argv[]);
+std::vector<std::string> CommandLineArguments(std::span<char*> given);

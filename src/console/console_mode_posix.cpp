@@ -15,7 +15,7 @@ bool StandardOutputIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
-std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
-  const std::span<char*> given(argv, static_cast<std::size_t>(argc));
-  return {given.begin() + 1, given.end()};
+std::vector<std::string> CommandLineArguments(std::span<char*> given) {
+  const std::span<char*> words = given.empty() ? given : given.subspan(1);
+  return {words.begin(), words.end()};
 }

@@ -45,18 +45,18 @@ struct LocalMemoryFree {
 
 }  // namespace
 
-std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
+std::vector<std::string> CommandLineArguments(std::span<char*> given) {
   int count = 0;
-  const std::unique_ptr<LPWSTR, LocalMemoryFree> words(
+  const std::unique_ptr<LPWSTR, LocalMemoryFree> wideWords(
       CommandLineToArgvW(GetCommandLineW(), &count));
-  if (words == nullptr || count < 1) {
+  if (wideWords == nullptr || count < 1) {
     // Not to be expected; the C library's words are the next best.
-    const std::span<char*> given(argv, static_cast<std::size_t>(argc));
-    return {given.begin() + 1, given.end()};
+    const std::span<char*> words = given.empty() ? given : given.subspan(1);
+    return {words.begin(), words.end()};
   }
-  const std::span<LPWSTR> given(words.get(), static_cast<std::size_t>(count));
+  const std::span<LPWSTR> wide(wideWords.get(), static_cast<std::size_t>(count));
   std::vector<std::string> arguments;
-  for (const LPWSTR word : given.subspan(1)) {
+  for (const wchar_t* word : wide.subspan(1)) {
     arguments.push_back(Utf8Of(word));
   }
   return arguments;

@@ -14,8 +14,8 @@ namespace {
 
 // One standard stream: its file, and its console when it is one.
 struct StreamTarget {
-  std::FILE* file;
-  HANDLE console;  // nullptr: not a console
+  std::FILE* file = nullptr;
+  HANDLE console = nullptr;  // none: not a console
   ConsoleOutputText text;
 };
 

@@ -44,7 +44,7 @@ ExitStatus Apply(const PathChange& change, const UserPath& path, std::wstring_vi
 
 }  // namespace
 
-int wmain(int argc, wchar_t* argv[]) {
+int wmain(int argc, wchar_t** argv) {
   const std::span<wchar_t*> arguments(argv, static_cast<std::size_t>(argc));
   if (arguments.size() != 4) {
     return kMistyped;

@@ -117,7 +117,7 @@ bool DeleteUserPath() {
 }
 
 void AnnounceEnvironmentChange() {
-  static const wchar_t kWhatChanged[] = L"Environment";
+  static constexpr const wchar_t* kWhatChanged = L"Environment";
   DWORD_PTR result = 0;
   // A program that does not answer within five seconds is not waited for.
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 int main(int argc, char* argv[]) {
   PrepareStandardStreams();
   const ConsoleCharacterStreams characterStreams;
-  const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+  const std::vector<std::string> arguments =
+      CommandLineArguments(std::span<char*>(argv, static_cast<std::size_t>(argc)));
   if (!arguments.empty()) {
     return RunCommandLine(arguments, std::cout, std::cerr,
                           StandardOutputIsTerminal() ? Output::kTerminal : Output::kFileOrPipe);
