@@ -129,23 +129,29 @@ make_user_files() {
   [ -f "$recovery_copy" ] || fail "no recovery copy in $recovery_unix"
 }
 
-# The installer run again over the program installed: its own folder is no other's files.
+# The installer run again over the program installed: its own folder is no other's files. Another
+# folder is refused while the program is installed.
 check_update() {
   install 0
   [ "$(path_value)" = "REG_EXPAND_SZ    C:\\Tools;%USERPROFILE%\\bin;$installed" ] ||
     fail "the update changed the PATH: $(path_value)"
-  echo "the installer updates the program where it is"
+  install 3 '/D=C:\HerdAgain'
+  [ ! -e "$prefix/drive_c/HerdAgain" ] || fail "a second folder was made while installed"
+  echo "the installer updates the program where it is, and nowhere else"
 }
 
+# Uninstalls the program from the folder given, the usual one by default.
 uninstall() {
-  wine "$installed\\Uninstall.exe" /S
+  local folder=${1:-$installed} folder_unix
+  folder_unix=$(unix_path "$folder")
+  wine "$folder\\Uninstall.exe" /S
   # The uninstaller runs on as a copy of itself; its last step removes the folder.
   local tries=0
-  while [ -e "$installed_unix" ] && [ "$tries" -lt 300 ]; do
+  while [ -e "$folder_unix" ] && [ "$tries" -lt 300 ]; do
     sleep 0.2
     tries=$((tries + 1))
   done
-  [ ! -e "$installed_unix" ] || fail "$installed is left: $(ls -A "$installed_unix")"
+  [ ! -e "$folder_unix" ] || fail "$folder is left: $(ls -A "$folder_unix")"
 }
 
 check_uninstall() {
@@ -252,6 +258,7 @@ check_paths_kept() {
 check_folder_refused() {
   local readme=$work_folder_unix/README.md
   printf 'My notes about the herd\n' >"$readme"
+  set_path REG_EXPAND_SZ 'C:\Tools'
   local files_before environment_before_refusal
   files_before=$(ls -A "$work_folder_unix")
   environment_before_refusal=$(environment)
@@ -264,6 +271,13 @@ check_folder_refused() {
   fi
   [ "$(environment)" = "$environment_before_refusal" ] || fail "the PATH changed"
   echo "a folder that holds the user's files is refused with status 3, and nothing changes"
+  # An empty folder of the user's choice is the installer's own.
+  mkdir "$prefix/drive_c/HerdProgram"
+  install 0 '/D=C:\HerdProgram'
+  [ -f "$prefix/drive_c/HerdProgram/herd.exe" ] || fail "nothing installed in an empty folder"
+  uninstall 'C:\HerdProgram'
+  [ "$(environment)" = "$environment_before_refusal" ] || fail "the PATH is not as it was"
+  echo "an empty folder is taken"
 }
 
 build_installer
