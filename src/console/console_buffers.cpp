@@ -54,8 +54,8 @@ ConsoleCharacterStreams::ConsoleCharacterStreams()
 }
 
 ConsoleCharacterStreams::~ConsoleCharacterStreams() {
-  GiveBack(error_);
   GiveBack(output_);
+  GiveBack(error_);
   EndStandardStream(StandardStream::kOutput);
   EndStandardStream(StandardStream::kError);
 }
