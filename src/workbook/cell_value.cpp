@@ -1,0 +1,115 @@
+#include "workbook/cell_value.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+// 30 December 1899: day 0 of the 1900 system from 1 March 1900 on (serial 61); before it the
+// system counts one day more, as it takes 1900 for a leap year.
+constexpr sys_days k1900Epoch = sys_days(std::chrono::year(1899) / 12 / 30);
+constexpr sys_days k1904Epoch = sys_days(std::chrono::year(1904) / 1 / 1);
+constexpr double kFictitiousLeapDay = 60;
+constexpr double kLastSerial = 2958465;  // 31 December 9999
+// Numbers from here up to 1e21 are written in full, without an exponent.
+constexpr double kSmallestPlain = 1e-6;
+constexpr double kLargestPlain = 1e21;
+
+}  // namespace
+
+std::string ShortestNumberText(double value) {
+  if (value == 0) {
+    return "0";  // -0 too
+  }
+  std::array<char, 400> digits{};
+  const double size = std::fabs(value);
+  const std::chars_format form = size >= kSmallestPlain && size < kLargestPlain
+                                     ? std::chars_format::fixed
+                                     : std::chars_format::general;
+  const auto [end, error] = std::to_chars(digits.begin(), digits.end(), value, form);
+  return error == std::errc() ? std::string(digits.begin(), end) : std::string();
+}
+
+CellValue NumberValue(double value) {
+  return {CellType::kNumber, ShortestNumberText(value), value};
+}
+
+CellValue TextValue(std::string text) {
+  return {CellType::kText, std::move(text)};
+}
+
+CellValue BooleanValue(bool value) {
+  CellValue cell{CellType::kBoolean, value ? "TRUE" : "FALSE"};
+  cell.boolean = value;
+  return cell;
+}
+
+CellValue DateValue(year_month_day date) {
+  CellValue cell{CellType::kDate, IsoDateText(date)};
+  cell.date = date;
+  return cell;
+}
+
+CellValue ErrorValue(std::string text) {
+  return {CellType::kError, std::move(text)};
+}
+
+CellValue FormulaValue(std::string formula) {
+  return {CellType::kFormula, std::move(formula)};
+}
+
+std::optional<year_month_day> SerialDate(double serial, bool from1904) {
+  if (!(serial >= 0 && serial < kLastSerial + 1)) {
+    return std::nullopt;
+  }
+  const auto whole = static_cast<int>(std::floor(serial));
+  if (from1904) {
+    return year_month_day(k1904Epoch + days(whole));
+  }
+  if (whole == static_cast<int>(kFictitiousLeapDay)) {
+    return std::chrono::year(1900) / 2 / 29;
+  }
+  const int shift = whole < kFictitiousLeapDay ? 1 : 0;
+  const year_month_day date(k1900Epoch + days(whole + shift));
+  if (date.year() < std::chrono::year(1900)) {
+    return std::nullopt;  // serial 0, "0 January 1900"
+  }
+  return date;
+}
+
+std::optional<double> SerialOf(year_month_day date) {
+  if (!date.ok() || date.year() < std::chrono::year(1900) ||
+      date.year() > std::chrono::year(9999)) {
+    return std::nullopt;
+  }
+  const auto serial = static_cast<double>((sys_days(date) - k1900Epoch).count());
+  return serial < kFictitiousLeapDay + 1 ? serial - 1 : serial;
+}
+
+void AppendPadded(std::string& text, int value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  text.append(width - std::min(width, digits.size()), '0');
+  text += digits;
+}
+
+std::string IsoDateText(year_month_day date) {
+  std::string text;
+  AppendPadded(text, static_cast<int>(date.year()), 4);
+  text += '-';
+  AppendPadded(text, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+  text += '-';
+  AppendPadded(text, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+  return text;
+}

@@ -1,0 +1,332 @@
+#include "workbook/ods_sheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "workbook/cell_value.h"
+#include "workbook/workbook_problem.h"
+#include "workbook/xml_part.h"
+#include "workbook/xml_reader.h"
+
+namespace {
+
+// The error texts of Excel and LibreOffice's own ("Err:502"), which a formula's string result
+// holds in a file that does not mark errors as such.
+bool IsErrorText(std::string_view text) {
+  static constexpr std::string_view kErrors[] = {"#N/A",  "#DIV/0!", "#VALUE!", "#REF!",
+                                                 "#NAME?", "#NUM!",  "#NULL!"};
+  if (std::ranges::find(kErrors, text) != std::end(kErrors)) {
+    return true;
+  }
+  constexpr std::size_t kCodeLength = 3;
+  return text.starts_with("Err:") && text.size() == 4 + kCodeLength &&
+         std::ranges::all_of(text.substr(4), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<double> NumberOf(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The date part of office:date-value ("2024-05-01" or "2024-05-01T10:30:00").
+std::optional<std::chrono::year_month_day> DateOf(std::string_view text) {
+  const std::size_t dash = text.find('-', 1);
+  if (dash == std::string_view::npos || text.size() < dash + 6 || text[dash + 3] != '-') {
+    return std::nullopt;
+  }
+  int year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  const char* start = text.data();
+  const bool read = std::from_chars(start, start + dash, year).ptr == start + dash &&
+                    std::from_chars(start + dash + 1, start + dash + 3, month).ptr == start + dash + 3 &&
+                    std::from_chars(start + dash + 4, start + dash + 6, day).ptr == start + dash + 6;
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
+  return read && date.ok() ? std::optional(date) : std::nullopt;
+}
+
+// What a cell's attributes and paragraphs say.
+struct OdsCell {
+  std::string valueType;
+  std::string calcType;  // LibreOffice's calcext:value-type, "error" for an error
+  std::optional<std::string> value;
+  std::optional<std::string> dateValue;
+  std::optional<std::string> booleanValue;
+  std::optional<std::string> stringValue;
+  std::optional<std::string> formula;
+  std::string text;  // the paragraphs, joined with line feeds
+
+  [[nodiscard]] std::optional<CellValue> Value() const;
+};
+
+std::optional<CellValue> OdsCell::Value() const {
+  if (calcType == "error" || (formula && valueType == "string" && stringValue == "" &&
+                              IsErrorText(text))) {
+    return ErrorValue(text);
+  }
+  if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
+    const std::optional<double> number = NumberOf(value.value_or(""));
+    return number ? NumberValue(*number) : TextValue(text);
+  }
+  if (valueType == "date") {
+    const auto date = DateOf(dateValue.value_or(""));
+    return date ? DateValue(*date) : TextValue(text);
+  }
+  if (valueType == "boolean") {
+    return BooleanValue(booleanValue == "true" || booleanValue == "1");
+  }
+  if (valueType.empty() && formula) {
+    return FormulaValue(*formula);
+  }
+  if (valueType == "string" && stringValue) {
+    return stringValue->empty() ? std::nullopt : std::optional(TextValue(*stringValue));
+  }
+  return text.empty() ? std::nullopt : std::optional(TextValue(text));
+}
+
+// Reads one table's rows from the XML, expanding repeats within the caps.
+class TableRows {
+ public:
+  TableRows(XmlPart& xml, const RowHandler& onRow) : xml_(xml), onRow_(onRow) {}
+  // False when reading failed (Error()) or the handler stopped it.
+  bool Read();
+  [[nodiscard]] const WorkbookError& Error() const { return error_; }
+
+ private:
+  bool ReadRow();
+  bool ReadCell(bool covered);
+  bool ReadCellContent(OdsCell& cell);
+  bool ReadParagraph(std::string& text);
+  bool AddCells(CellValue value, std::uint64_t repeated);
+  bool GiveRows(std::uint64_t repeated);
+  std::uint64_t Repeats(std::string_view attribute) const;
+  bool Fail(WorkbookProblem problem, std::string_view why);
+  bool Failed();
+
+  XmlPart& xml_;
+  const RowHandler& onRow_;
+  WorkbookError error_;
+  std::uint64_t row_ = 0;     // rows before the one being read
+  std::uint64_t column_ = 0;  // columns before the cell being read
+  std::uint64_t repeatedCells_ = 0;
+  SheetRow given_;
+};
+
+bool TableRows::Fail(WorkbookProblem problem, std::string_view why) {
+  if (!error_.Failed()) {
+    error_ = {problem, "content.xml: " + std::string(why)};
+  }
+  return false;
+}
+
+bool TableRows::Failed() {
+  error_ = xml_.Error();
+  return false;
+}
+
+std::uint64_t TableRows::Repeats(std::string_view attribute) const {
+  return std::max<std::uint64_t>(1, WholeAttribute(xml_.Reader(), attribute, UINT64_MAX / 4).value_or(1));
+}
+
+bool TableRows::Read() {
+  for (XmlEvent event = xml_.Next(); event != XmlEvent::kEnd || xml_.Reader().Name() != "table:table";
+       event = xml_.Next()) {
+    if (event == XmlEvent::kFailed || event == XmlEvent::kDone) {
+      return Failed();
+    }
+    if (event != XmlEvent::kStart) {
+      continue;
+    }
+    const std::string_view name = xml_.Reader().Name();
+    if (name == "table:table-row") {
+      if (!ReadRow()) {
+        return false;
+      }
+    } else if (name != "table:table-row-group" && name != "table:table-header-rows" &&
+               name != "table:table-rows" && !xml_.Reader().SkipElement()) {
+      return Failed();
+    }
+  }
+  return true;
+}
+
+bool TableRows::ReadRow() {
+  const std::uint64_t repeated = Repeats("table:number-rows-repeated");
+  column_ = 0;
+  given_.cells.clear();
+  for (XmlEvent event = xml_.Next(); event != XmlEvent::kEnd; event = xml_.Next()) {
+    if (event == XmlEvent::kFailed || event == XmlEvent::kDone) {
+      return Failed();
+    }
+    if (event != XmlEvent::kStart) {
+      continue;
+    }
+    const std::string_view name = xml_.Reader().Name();
+    const bool covered = name == "table:covered-table-cell";
+    if (covered || name == "table:table-cell") {
+      if (!ReadCell(covered)) {
+        return false;
+      }
+    } else if (!xml_.Reader().SkipElement()) {
+      return Failed();
+    }
+  }
+  return GiveRows(repeated);
+}
+
+bool TableRows::ReadCell(bool covered) {
+  const XmlReader& reader = xml_.Reader();
+  const std::uint64_t repeated = Repeats("table:number-columns-repeated");
+  OdsCell cell;
+  const auto attribute = [&reader](std::string_view name) {
+    const auto value = reader.Attribute(name);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  };
+  cell.valueType = attribute("office:value-type").value_or("");
+  cell.calcType = attribute("calcext:value-type").value_or("");
+  cell.value = attribute("office:value");
+  cell.dateValue = attribute("office:date-value");
+  cell.booleanValue = attribute("office:boolean-value");
+  cell.stringValue = attribute("office:string-value");
+  cell.formula = attribute("table:formula");
+  if (!ReadCellContent(cell)) {
+    return false;
+  }
+  std::optional<CellValue> value = covered ? std::nullopt : cell.Value();
+  if (value) {
+    return AddCells(std::move(*value), repeated);
+  }
+  column_ = std::min(column_ + repeated, kOdsColumns + 1);  // empty cells only move on
+  return true;
+}
+
+// The cell's paragraphs (text:p, text:h); annotations, frames and the like are left out.
+bool TableRows::ReadCellContent(OdsCell& cell) {
+  bool firstParagraph = true;
+  for (XmlEvent event = xml_.Next(); event != XmlEvent::kEnd; event = xml_.Next()) {
+    if (event == XmlEvent::kFailed || event == XmlEvent::kDone) {
+      return Failed();
+    }
+    if (event != XmlEvent::kStart) {
+      continue;
+    }
+    const std::string_view name = xml_.Reader().Name();
+    if (name == "text:p" || name == "text:h") {
+      if (!firstParagraph) {
+        cell.text += '\n';
+      }
+      firstParagraph = false;
+      if (!ReadParagraph(cell.text)) {
+        return false;
+      }
+    } else if (!xml_.Reader().SkipElement()) {
+      return Failed();
+    }
+  }
+  return true;
+}
+
+// A paragraph's text as ODF reads it: white space in the XML collapsed to single spaces (none at
+// the paragraph's start), <text:s text:c="n"/> n spaces, tabs and line breaks as such, spans and
+// links by their text; notes and frames inside it left out.
+bool TableRows::ReadParagraph(std::string& text) {
+  const std::size_t depth = xml_.Reader().Depth() - 1;
+  bool spaceBefore = true;  // at the start, white space is dropped
+  for (;;) {
+    const XmlEvent event = xml_.Next();
+    if (event == XmlEvent::kFailed || event == XmlEvent::kDone) {
+      return Failed();
+    }
+    if (text.size() > kLongestXmlText) {
+      return Fail(WorkbookProblem::kTooLong, "a cell of more than 1 MiB");
+    }
+    const XmlReader& reader = xml_.Reader();
+    if (event == XmlEvent::kEnd && reader.Depth() == depth) {
+      return true;
+    }
+    if (event == XmlEvent::kText) {
+      for (const char c : reader.Text()) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space || !spaceBefore) {
+          text += space ? ' ' : c;
+        }
+        spaceBefore = space;
+      }
+    } else if (event == XmlEvent::kStart) {
+      const std::string_view name = reader.Name();
+      const bool character = name == "text:s" || name == "text:tab" || name == "text:line-break";
+      spaceBefore = spaceBefore && !character;
+      if (name == "text:s") {
+        const std::uint64_t count = WholeAttribute(reader, "text:c", kLongestXmlText).value_or(1);
+        text.append(static_cast<std::size_t>(count), ' ');
+      } else if (name == "text:tab") {
+        text += '\t';
+      } else if (name == "text:line-break") {
+        text += '\n';
+      } else if (name == "text:note" || name == "office:annotation" || name.starts_with("draw:")) {
+        if (!xml_.Reader().SkipElement()) {
+          return Failed();
+        }
+      }
+    }
+  }
+}
+
+bool TableRows::AddCells(CellValue value, std::uint64_t repeated) {
+  if (column_ + repeated > kOdsColumns || row_ >= kOdsRows) {
+    return Fail(WorkbookProblem::kTooManyRepeats, "a value past LibreOffice's last row or column");
+  }
+  repeatedCells_ += repeated - 1;
+  if (repeatedCells_ > kMostRepeatedCells) {
+    return Fail(WorkbookProblem::kTooManyRepeats, "repeats that make more than a million cells");
+  }
+  for (std::uint64_t copy = 1; copy < repeated; ++copy) {
+    given_.cells.push_back({static_cast<std::uint32_t>(column_++), value});
+  }
+  given_.cells.push_back({static_cast<std::uint32_t>(column_++), std::move(value)});
+  return true;
+}
+
+bool TableRows::GiveRows(std::uint64_t repeated) {
+  if (given_.cells.empty()) {
+    row_ = std::min(row_ + repeated, kOdsRows + 1);  // empty rows only move on
+    return true;
+  }
+  if (row_ + repeated > kOdsRows) {
+    return Fail(WorkbookProblem::kTooManyRepeats, "a value past LibreOffice's last row");
+  }
+  repeatedCells_ += (repeated - 1) * given_.cells.size();
+  if (repeatedCells_ > kMostRepeatedCells) {
+    return Fail(WorkbookProblem::kTooManyRepeats, "repeats that make more than a million cells");
+  }
+  for (std::uint64_t copy = 0; copy < repeated; ++copy) {
+    given_.number = static_cast<std::uint32_t>(++row_);
+    if (!onRow_(given_)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+WorkbookError ReadOdsTable(XmlPart& xml, const RowHandler& onRow) {
+  TableRows rows(xml, onRow);
+  rows.Read();
+  return rows.Error();
+}
