@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/number_text.h"
 #include "workbook/cell_value.h"
 #include "workbook/workbook_problem.h"
 #include "workbook/xml_part.h"
@@ -139,8 +140,16 @@ bool TableRows::Failed() {
   return false;
 }
 
+// A repeat count: 1 where there is none (or none that reads), a count past any sheet's size
+// where it is more than 64 bits hold.
 std::uint64_t TableRows::Repeats(std::string_view attribute) const {
-  return std::max<std::uint64_t>(1, WholeAttribute(xml_.Reader(), attribute, UINT64_MAX / 4).value_or(1));
+  constexpr std::uint64_t kPastAnySheet = std::uint64_t{1} << 40U;
+  const std::string_view text = xml_.Reader().Attribute(attribute).value_or("");
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+    return 1;
+  }
+  const std::optional<std::uint64_t> count = WholeFromText<std::uint64_t>(text);
+  return std::clamp<std::uint64_t>(count.value_or(kPastAnySheet), 1, kPastAnySheet);
 }
 
 bool TableRows::Read() {

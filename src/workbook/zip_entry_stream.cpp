@@ -97,7 +97,10 @@ bool ZipEntryStream::Count(std::span<const char> given) {
     Fail(WorkbookProblem::kBomb, "inflates past 64 MiB in all");
     return false;
   }
-  if (given_ > kFreelyInflated && given_ > kMostRatio * compressed_.size()) {
+  // The ratio of what was given to what was read of the entry so far, so that a bomb is refused
+  // before it has given much.
+  const std::uint64_t read = zlib_ ? zlib_->total_in : given_;
+  if (given_ > kFreelyInflated && given_ > kMostRatio * read) {
     Fail(WorkbookProblem::kBomb, "inflates more than 200 times its size");
     return false;
   }
