@@ -1,5 +1,5 @@
 # Drives CMake; everything is built under build/.
-FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer
+FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer zip_fuzzer xml_fuzzer workbook_fuzzer
 FUZZ_SECONDS ?= 600
 # Where make install puts the program and its man page.
 PREFIX ?= /usr/local

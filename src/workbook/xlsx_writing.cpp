@@ -1,8 +1,10 @@
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "workbook/cell_reference.h"
@@ -32,6 +34,8 @@ constexpr std::string_view kContentTypes =
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
     "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/sharedStrings.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
     "<Override PartName=\"/xl/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "<Override PartName=\"/docProps/app.xml\" "
@@ -61,7 +65,28 @@ constexpr std::string_view kWorkbookRelationships =
     "<Relationship Id=\"rId2\" "
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId3\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+    "Target=\"sharedStrings.xml\"/>"
     "</Relationships>";
+
+// The texts of the sheet's cells, each once, in the order they first stand, as Excel keeps them
+// (readers decode the _xHHHH_ escapes of shared strings most surely).
+class SharedTexts {
+ public:
+  std::size_t Add(std::string text) {
+    const auto [found, added] = index_.emplace(std::move(text), index_.size());
+    if (added) {
+      order_.push_back(&found->first);
+    }
+    return found->second;
+  }
+  [[nodiscard]] const std::vector<const std::string*>& Order() const { return order_; }
+
+ private:
+  std::map<std::string, std::size_t> index_;
+  std::vector<const std::string*> order_;
+};
 
 // The cell styles of styles.xml, by their index in cellXfs.
 enum Style : unsigned { kGeneral, kHeading, kTextFormat, kTwoDecimals, kNoDecimals, kDayMonthYear };
@@ -132,21 +157,22 @@ std::string StylesPart() {
   return xml;
 }
 
-void AppendTextCell(std::string& xml, std::string_view text, unsigned style, bool& changed) {
-  xml += " s=\"" + std::to_string(style) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-  AppendXmlEscaped(xml, EscapeForXlsx(text, changed));
-  xml += "</t></is></c>";
+void AppendTextCell(std::string& xml, std::string_view text, unsigned style, SharedTexts& texts,
+                    bool& changed) {
+  xml += " s=\"" + std::to_string(style) + "\" t=\"s\"><v>" +
+         std::to_string(texts.Add(EscapeForXlsx(text, changed))) + "</v></c>";
 }
 
 // One cell, from its "<c r=..." on; a text cell in `textStyle`.
-void AppendCell(std::string& xml, const CellToWrite& cell, unsigned textStyle, bool& changed) {
+void AppendCell(std::string& xml, const CellToWrite& cell, unsigned textStyle, SharedTexts& texts,
+                bool& changed) {
   const auto number = [&xml](double value, unsigned style) {
     xml += " s=\"" + std::to_string(style) + "\"><v>" + StoredNumber(value) + "</v></c>";
   };
   switch (cell.type) {
     case CellToWrite::Type::kEmpty: break;
     case CellToWrite::Type::kText:
-      AppendTextCell(xml, cell.text, textStyle, changed);
+      AppendTextCell(xml, cell.text, textStyle, texts, changed);
       break;
     case CellToWrite::Type::kAmount: number(cell.number, kTwoDecimals); break;
     case CellToWrite::Type::kWhole: number(cell.number, kNoDecimals); break;
@@ -154,7 +180,7 @@ void AppendCell(std::string& xml, const CellToWrite& cell, unsigned textStyle, b
       if (const std::optional<double> serial = SerialOf(cell.date)) {
         number(*serial, kDayMonthYear);
       } else {
-        AppendTextCell(xml, DayMonthYearText(cell.date), kGeneral, changed);
+        AppendTextCell(xml, DayMonthYearText(cell.date), kGeneral, texts, changed);
       }
       break;
   }
@@ -162,7 +188,8 @@ void AppendCell(std::string& xml, const CellToWrite& cell, unsigned textStyle, b
 
 // A row of cells; the headings' row (no columns given) in bold.
 void AppendRow(std::string& xml, std::uint32_t number, const std::vector<CellToWrite>& cells,
-               const std::vector<ColumnToWrite>& columns, std::vector<ChangedCell>& changed) {
+               const std::vector<ColumnToWrite>& columns, SharedTexts& texts,
+               std::vector<ChangedCell>& changed) {
   xml += "<row r=\"" + std::to_string(number) + "\">";
   for (std::size_t column = 0; column < cells.size(); ++column) {
     if (cells[column].type == CellToWrite::Type::kEmpty) {
@@ -175,7 +202,7 @@ void AppendRow(std::string& xml, std::uint32_t number, const std::vector<CellToW
                                : column >= columns.size()          ? kGeneral
                                : columns[column].kind == ColumnKind::kIdentifier ? kTextFormat
                                                                    : kGeneral;
-    AppendCell(xml, cells[column], textStyle, escaped);
+    AppendCell(xml, cells[column], textStyle, texts, escaped);
     if (escaped) {
       changed.push_back({number, place});
     }
@@ -197,7 +224,8 @@ void AppendColumns(std::string& xml, const std::vector<ColumnToWrite>& columns) 
   xml += "</cols>";
 }
 
-std::string SheetPart(const SheetToWrite& sheet, std::vector<ChangedCell>& changed) {
+std::string SheetPart(const SheetToWrite& sheet, SharedTexts& texts,
+                      std::vector<ChangedCell>& changed) {
   std::string xml = Part("<worksheet");
   AppendAttribute(xml, "xmlns", kMainNamespace);
   AppendAttribute(xml, "xmlns:r", kRelationshipNamespace);
@@ -211,13 +239,27 @@ std::string SheetPart(const SheetToWrite& sheet, std::vector<ChangedCell>& chang
   for (const ColumnToWrite& column : sheet.columns) {
     headings.push_back(CellToWrite::Text(column.heading));
   }
-  AppendRow(xml, 1, headings, {}, changed);
+  AppendRow(xml, 1, headings, {}, texts, changed);
   std::uint32_t number = 1;
   for (const std::vector<CellToWrite>& row : sheet.rows) {
-    AppendRow(xml, ++number, row, sheet.columns, changed);
+    AppendRow(xml, ++number, row, sheet.columns, texts, changed);
   }
   xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
          "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+  return xml;
+}
+
+std::string SharedStringsPart(const SharedTexts& texts) {
+  std::string xml = Part("<sst");
+  AppendAttribute(xml, "xmlns", kMainNamespace);
+  const std::string count = std::to_string(texts.Order().size());
+  xml += " count=\"" + count + "\" uniqueCount=\"" + count + "\">";
+  for (const std::string* text : texts.Order()) {
+    xml += "<si><t xml:space=\"preserve\">";
+    AppendXmlEscaped(xml, *text);
+    xml += "</t></si>";
+  }
+  xml += "</sst>";
   return xml;
 }
 
@@ -231,6 +273,8 @@ std::string WriteXlsx(const SheetToWrite& sheet, std::vector<ChangedCell>& chang
   zip.Add("xl/workbook.xml", WorkbookPart(sheet), ZipCompression::kDeflated);
   zip.Add("xl/_rels/workbook.xml.rels", Part(kWorkbookRelationships), ZipCompression::kDeflated);
   zip.Add("xl/styles.xml", StylesPart(), ZipCompression::kDeflated);
-  zip.Add("xl/worksheets/sheet1.xml", SheetPart(sheet, changed), ZipCompression::kDeflated);
+  SharedTexts texts;
+  zip.Add("xl/worksheets/sheet1.xml", SheetPart(sheet, texts, changed), ZipCompression::kDeflated);
+  zip.Add("xl/sharedStrings.xml", SharedStringsPart(texts), ZipCompression::kDeflated);
   return zip.Finish();
 }
