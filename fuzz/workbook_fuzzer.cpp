@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lastRow = row.number;
       for (std::size_t cell = 0; cell < row.cells.size(); ++cell) {
         Require(cell == 0 || row.cells[cell - 1].column < row.cells[cell].column);
-        Require(row.cells[cell].value.type != CellType::kText || !row.cells[cell].value.text.empty());
+        Require(row.cells[cell].value.type != CellType::kText ||
+                !row.cells[cell].value.text.empty());
       }
       return true;
     });

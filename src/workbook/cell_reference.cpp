@@ -38,7 +38,8 @@ std::optional<std::uint32_t> ReadColumnLetters(std::string_view& reference,
   std::uint64_t number = 0;
   std::size_t letters = 0;
   while (letters < reference.size() && IsLetter(reference[letters])) {
-    number = number * kLetters + static_cast<std::uint64_t>(LowerAscii(reference[letters]) - 'a' + 1);
+    number =
+        number * kLetters + static_cast<std::uint64_t>(LowerAscii(reference[letters]) - 'a' + 1);
     if (number > mostColumns) {
       return std::nullopt;
     }

@@ -33,7 +33,8 @@ bool IsStreamEntry(std::string_view bytes, std::size_t at, std::string_view name
 WorkbookError InspectCompoundFile(std::string_view bytes) {
   bool workbook = false;
   for (std::size_t at = kHeaderLength; at + kEntryLength <= bytes.size(); at += kEntryLength) {
-    if (IsStreamEntry(bytes, at, "EncryptionInfo") || IsStreamEntry(bytes, at, "EncryptedPackage")) {
+    if (IsStreamEntry(bytes, at, "EncryptionInfo") ||
+        IsStreamEntry(bytes, at, "EncryptedPackage")) {
       return {WorkbookProblem::kEncrypted, "an encrypted Office file"};
     }
     workbook = workbook || IsStreamEntry(bytes, at, "Workbook") || IsStreamEntry(bytes, at, "Book");

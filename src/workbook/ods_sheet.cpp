@@ -23,8 +23,8 @@ namespace {
 // The error texts of Excel and LibreOffice's own ("Err:502"), which a formula's string result
 // holds in a file that does not mark errors as such.
 bool IsErrorText(std::string_view text) {
-  static constexpr std::string_view kErrors[] = {"#N/A",  "#DIV/0!", "#VALUE!", "#REF!",
-                                                 "#NAME?", "#NUM!",  "#NULL!"};
+  static constexpr std::string_view kErrors[] = {"#N/A",   "#DIV/0!", "#VALUE!", "#REF!",
+                                                 "#NAME?", "#NUM!",   "#NULL!"};
   if (std::ranges::find(kErrors, text) != std::end(kErrors)) {
     return true;
   }
@@ -53,9 +53,10 @@ std::optional<std::chrono::year_month_day> DateOf(std::string_view text) {
   unsigned month = 0;
   unsigned day = 0;
   const char* start = text.data();
-  const bool read = std::from_chars(start, start + dash, year).ptr == start + dash &&
-                    std::from_chars(start + dash + 1, start + dash + 3, month).ptr == start + dash + 3 &&
-                    std::from_chars(start + dash + 4, start + dash + 6, day).ptr == start + dash + 6;
+  const bool read =
+      std::from_chars(start, start + dash, year).ptr == start + dash &&
+      std::from_chars(start + dash + 1, start + dash + 3, month).ptr == start + dash + 3 &&
+      std::from_chars(start + dash + 4, start + dash + 6, day).ptr == start + dash + 6;
   const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                          std::chrono::day(day)};
   return read && date.ok() ? std::optional(date) : std::nullopt;
@@ -76,8 +77,8 @@ struct OdsCell {
 };
 
 std::optional<CellValue> OdsCell::Value() const {
-  if (calcType == "error" || (formula && valueType == "string" && stringValue == "" &&
-                              IsErrorText(text))) {
+  if (calcType == "error" ||
+      (formula && valueType == "string" && stringValue == "" && IsErrorText(text))) {
     return ErrorValue(text);
   }
   if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
@@ -153,8 +154,8 @@ std::uint64_t TableRows::Repeats(std::string_view attribute) const {
 }
 
 bool TableRows::Read() {
-  for (XmlEvent event = xml_.Next(); event != XmlEvent::kEnd || xml_.Reader().Name() != "table:table";
-       event = xml_.Next()) {
+  for (XmlEvent event = xml_.Next();
+       event != XmlEvent::kEnd || xml_.Reader().Name() != "table:table"; event = xml_.Next()) {
     if (event == XmlEvent::kFailed || event == XmlEvent::kDone) {
       return Failed();
     }

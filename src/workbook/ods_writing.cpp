@@ -146,10 +146,11 @@ void AppendCell(std::string& xml, const CellToWrite& cell, std::string_view text
     case CellToWrite::Type::kAmount: AppendNumberCell(xml, cell.number, "ceAmount", 2); break;
     case CellToWrite::Type::kWhole: AppendNumberCell(xml, cell.number, "ceWhole", 0); break;
     case CellToWrite::Type::kDate:
-      xml += "<table:table-cell table:style-name=\"ceDate\" office:value-type=\"date\" "
-             "office:date-value=\"" +
-             IsoDateText(cell.date) + "\"><text:p>" + DayMonthYearText(cell.date) +
-             "</text:p></table:table-cell>";
+      xml +=
+          "<table:table-cell table:style-name=\"ceDate\" office:value-type=\"date\" "
+          "office:date-value=\"" +
+          IsoDateText(cell.date) + "\"><text:p>" + DayMonthYearText(cell.date) +
+          "</text:p></table:table-cell>";
       break;
   }
 }
@@ -159,11 +160,11 @@ void AppendRow(std::string& xml, std::uint32_t number, const std::vector<CellToW
                const std::vector<ColumnToWrite>& columns, std::vector<ChangedCell>& changed) {
   xml += "<table:table-row>";
   for (std::size_t column = 0; column < cells.size(); ++column) {
-    const std::string_view textStyle =
-        columns.empty()              ? "ceHeading"
-        : column >= columns.size()   ? "ceText"
-        : columns[column].kind == ColumnKind::kIdentifier ? "ceIdentifier"
-                                                          : "ceText";
+    const std::string_view textStyle = columns.empty()            ? "ceHeading"
+                                       : column >= columns.size() ? "ceText"
+                                       : columns[column].kind == ColumnKind::kIdentifier
+                                           ? "ceIdentifier"
+                                           : "ceText";
     bool replaced = false;
     AppendCell(xml, cells[column], textStyle, replaced);
     if (replaced) {
@@ -215,9 +216,10 @@ std::string ContentPart(const SheetToWrite& sheet, std::vector<ChangedCell>& cha
 std::string StylesPart() {
   std::string xml = Part("<office:document-styles");
   xml += kNamespaces;
-  xml += "><office:styles><style:default-style style:family=\"table-cell\"/>"
-         "<style:style style:name=\"Default\" style:family=\"table-cell\"/>"
-         "</office:styles></office:document-styles>";
+  xml +=
+      "><office:styles><style:default-style style:family=\"table-cell\"/>"
+      "<style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+      "</office:styles></office:document-styles>";
   return xml;
 }
 
@@ -239,11 +241,14 @@ std::string SettingsPart(const SheetToWrite& sheet) {
   AppendXmlEscaped(name, ReplaceUnfitCharacters(sheet.name, unused));
   std::string xml = Part("<office:document-settings");
   xml += kNamespaces;
-  xml += "><office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
-         "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>";
+  xml +=
+      "><office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
+      "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>";
   AppendSetting(xml, "ViewId", "string", "view1");
-  xml += "<config:config-item-map-named config:name=\"Tables\">"
-         "<config:config-item-map-entry config:name=\"" + name + "\">";
+  xml +=
+      "<config:config-item-map-named config:name=\"Tables\">"
+      "<config:config-item-map-entry config:name=\"" +
+      name + "\">";
   AppendSetting(xml, "HorizontalSplitMode", "short", "0");
   AppendSetting(xml, "VerticalSplitMode", "short", "2");
   AppendSetting(xml, "HorizontalSplitPosition", "int", "0");
@@ -255,8 +260,9 @@ std::string SettingsPart(const SheetToWrite& sheet) {
   AppendSetting(xml, "PositionBottom", "int", "1");
   xml += "</config:config-item-map-entry></config:config-item-map-named>";
   AppendSetting(xml, "ActiveTable", "string", name);
-  xml += "</config:config-item-map-entry></config:config-item-map-indexed>"
-         "</config:config-item-set></office:settings></office:document-settings>";
+  xml +=
+      "</config:config-item-map-entry></config:config-item-map-indexed>"
+      "</config:config-item-set></office:settings></office:document-settings>";
   return xml;
 }
 

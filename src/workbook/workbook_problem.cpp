@@ -20,8 +20,7 @@ std::string_view ProblemText(WorkbookProblem problem) {
       return "holds XML with a document type declaration, which is not read";
     case WorkbookProblem::kTooDeep: return "holds XML nested deeper than a workbook's";
     case WorkbookProblem::kTooLong: return "holds a name or text longer than a workbook's";
-    case WorkbookProblem::kTooManyRepeats:
-      return "repeats cells of data millions of times";
+    case WorkbookProblem::kTooManyRepeats: return "repeats cells of data millions of times";
     case WorkbookProblem::kTooManyStrings: return "holds more text than is read";
     case WorkbookProblem::kDamagedWorkbook: return "is a damaged workbook";
     case WorkbookProblem::kNoSuchSheet: return "has no such sheet";

@@ -30,9 +30,7 @@ struct CellToWrite {
   static CellToWrite Text(std::string text) { return {Type::kText, std::move(text)}; }
   static CellToWrite Amount(double number) { return {Type::kAmount, {}, number}; }
   static CellToWrite Whole(double number) { return {Type::kWhole, {}, number}; }
-  static CellToWrite Date(std::chrono::year_month_day date) {
-    return {Type::kDate, {}, 0, date};
-  }
+  static CellToWrite Date(std::chrono::year_month_day date) { return {Type::kDate, {}, 0, date}; }
 
   Type type = Type::kEmpty;
   std::string text;

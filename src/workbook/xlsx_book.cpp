@@ -75,7 +75,8 @@ bool XlsxBook::ReadWorkbookPart(std::vector<ListedSheet>& listed, WorkbookError&
         error = {WorkbookProblem::kTooLong, entry->name + ": too many sheets or too long a name"};
         return false;
       }
-      listed.push_back({std::string(name), std::string(AttributeByLocalName(reader, "id").value_or(""))});
+      listed.push_back(
+          {std::string(name), std::string(AttributeByLocalName(reader, "id").value_or(""))});
     }
   }
   return true;
@@ -124,7 +125,8 @@ WorkbookError XlsxBook::ReadSheet(std::size_t index, const RowHandler& onRow) {
   }
   const ZipEntry* entry = sheetParts_[index].empty() ? nullptr : zip_.Find(sheetParts_[index]);
   if (entry == nullptr) {
-    return {WorkbookProblem::kDamagedWorkbook, "the part of sheet " + names_[index] + " is missing"};
+    return {WorkbookProblem::kDamagedWorkbook,
+            "the part of sheet " + names_[index] + " is missing"};
   }
   return ReadXlsxSheet(zip_, *entry, {strings_, dateStyles_, from1904_}, onRow);
 }

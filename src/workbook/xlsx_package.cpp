@@ -31,7 +31,8 @@ std::optional<std::string> ContentTypeOf(ZipArchive& zip, const ZipEntry& types,
                                          std::string_view part, WorkbookError& error) {
   const std::string name = "/" + std::string(part);
   const std::size_t dot = part.rfind('.');
-  const std::string extension = dot == std::string_view::npos ? "" : LowerAscii(part.substr(dot + 1));
+  const std::string extension =
+      dot == std::string_view::npos ? "" : LowerAscii(part.substr(dot + 1));
   std::optional<std::string> byDefault;
   XmlPart xml(zip, types);
   for (XmlEvent event = xml.Next(); event != XmlEvent::kDone; event = xml.Next()) {
@@ -46,10 +47,12 @@ std::optional<std::string> ContentTypeOf(ZipArchive& zip, const ZipEntry& types,
     const std::optional<std::string_view> type = reader.Attribute("ContentType");
     const std::optional<std::string_view> partName = reader.Attribute("PartName");
     const std::optional<std::string_view> ofExtension = reader.Attribute("Extension");
-    if (reader.LocalName() == "Override" && type && partName && LowerAscii(*partName) == LowerAscii(name)) {
+    if (reader.LocalName() == "Override" && type && partName &&
+        LowerAscii(*partName) == LowerAscii(name)) {
       return std::string(*type);
     }
-    if (reader.LocalName() == "Default" && type && ofExtension && LowerAscii(*ofExtension) == extension) {
+    if (reader.LocalName() == "Default" && type && ofExtension &&
+        LowerAscii(*ofExtension) == extension) {
       byDefault = std::string(*type);
     }
   }
@@ -58,7 +61,8 @@ std::optional<std::string> ContentTypeOf(ZipArchive& zip, const ZipEntry& types,
 
 bool IsSpreadsheetType(std::string_view type) {
   return type.starts_with("application/vnd.openxmlformats-officedocument.spreadsheetml.") ||
-         (type.starts_with("application/vnd.ms-excel.") && type.find("binary") == std::string_view::npos);
+         (type.starts_with("application/vnd.ms-excel.") &&
+          type.find("binary") == std::string_view::npos);
 }
 
 }  // namespace

@@ -273,9 +273,12 @@ bool SheetRows::EndRow() {
     return true;
   }
   // Cells stand left to right; a column given twice keeps its first value.
-  std::ranges::stable_sort(row_.cells, {}, &SheetCell::column);
-  const auto repeated = std::ranges::unique(row_.cells, {}, &SheetCell::column);
-  row_.cells.erase(repeated.begin(), repeated.end());
+  const auto byColumn = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
+  std::stable_sort(row_.cells.begin(), row_.cells.end(), byColumn);
+  const auto sameColumn = [](const SheetCell& a, const SheetCell& b) {
+    return a.column == b.column;
+  };
+  row_.cells.erase(std::unique(row_.cells.begin(), row_.cells.end(), sameColumn), row_.cells.end());
   if (!onRow_(row_)) {
     error_ = {};
     return false;

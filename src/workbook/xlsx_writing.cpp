@@ -35,7 +35,8 @@ constexpr std::string_view kContentTypes =
     "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
     "<Override PartName=\"/xl/sharedStrings.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/"
+    ">"
     "<Override PartName=\"/xl/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "<Override PartName=\"/docProps/app.xml\" "
@@ -171,9 +172,7 @@ void AppendCell(std::string& xml, const CellToWrite& cell, unsigned textStyle, S
   };
   switch (cell.type) {
     case CellToWrite::Type::kEmpty: break;
-    case CellToWrite::Type::kText:
-      AppendTextCell(xml, cell.text, textStyle, texts, changed);
-      break;
+    case CellToWrite::Type::kText: AppendTextCell(xml, cell.text, textStyle, texts, changed); break;
     case CellToWrite::Type::kAmount: number(cell.number, kTwoDecimals); break;
     case CellToWrite::Type::kWhole: number(cell.number, kNoDecimals); break;
     case CellToWrite::Type::kDate:
@@ -198,10 +197,10 @@ void AppendRow(std::string& xml, std::uint32_t number, const std::vector<CellToW
     const auto place = static_cast<std::uint32_t>(column);
     xml += "<c r=\"" + CellReference(number, place) + '"';
     bool escaped = false;
-    const unsigned textStyle = columns.empty()                   ? kHeading
-                               : column >= columns.size()          ? kGeneral
+    const unsigned textStyle = columns.empty()                                   ? kHeading
+                               : column >= columns.size()                        ? kGeneral
                                : columns[column].kind == ColumnKind::kIdentifier ? kTextFormat
-                                                                   : kGeneral;
+                                                                                 : kGeneral;
     AppendCell(xml, cells[column], textStyle, texts, escaped);
     if (escaped) {
       changed.push_back({number, place});
@@ -229,10 +228,11 @@ std::string SheetPart(const SheetToWrite& sheet, SharedTexts& texts,
   std::string xml = Part("<worksheet");
   AppendAttribute(xml, "xmlns", kMainNamespace);
   AppendAttribute(xml, "xmlns:r", kRelationshipNamespace);
-  xml += "><sheetViews><sheetView workbookViewId=\"0\">"
-         "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
-         "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/>"
-         "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  xml +=
+      "><sheetViews><sheetView workbookViewId=\"0\">"
+      "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+      "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/>"
+      "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
   AppendColumns(xml, sheet.columns);
   xml += "<sheetData>";
   std::vector<CellToWrite> headings;
@@ -244,8 +244,9 @@ std::string SheetPart(const SheetToWrite& sheet, SharedTexts& texts,
   for (const std::vector<CellToWrite>& row : sheet.rows) {
     AppendRow(xml, ++number, row, sheet.columns, texts, changed);
   }
-  xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-         "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+  xml +=
+      "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+      "header=\"0.3\" footer=\"0.3\"/></worksheet>";
   return xml;
 }
 

@@ -98,7 +98,8 @@ bool XmlReader::SkipElement() {
 bool XmlReader::Fail(WorkbookProblem problem, std::string_view why) {
   if (!failed_) {
     failed_ = true;
-    error_ = {problem, part_ + ", byte " + std::to_string(consumed_ + at_) + ": " + std::string(why)};
+    error_ = {problem,
+              part_ + ", byte " + std::to_string(consumed_ + at_) + ": " + std::string(why)};
   }
   return false;
 }
@@ -404,7 +405,8 @@ bool XmlReader::ReadCharacter(std::string& into) {
   std::size_t length = 0;
   const std::optional<char32_t> codePoint = NextCodePoint(rest, length);
   if (!codePoint || !IsXmlCharacter(*codePoint)) {
-    return Fail(WorkbookProblem::kDamagedXml, "bytes that are not UTF-8 or a character XML forbids");
+    return Fail(WorkbookProblem::kDamagedXml,
+                "bytes that are not UTF-8 or a character XML forbids");
   }
   into += rest.substr(0, length);
   at_ += length;
@@ -421,7 +423,8 @@ bool XmlReader::ReadReference(std::string& into) {
   const std::string_view name = rest.substr(0, end);
   static constexpr std::pair<std::string_view, char> kPredefined[] = {
       {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-  const auto* predefined = std::ranges::find(kPredefined, name, &std::pair<std::string_view, char>::first);
+  const auto* predefined =
+      std::ranges::find(kPredefined, name, &std::pair<std::string_view, char>::first);
   if (predefined != std::end(kPredefined)) {
     into += predefined->second;
   } else if (name.starts_with('#')) {

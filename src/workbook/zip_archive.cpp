@@ -29,8 +29,8 @@ std::size_t FindDirectoryEnd(std::string_view bytes) {
   if (bytes.size() < kDirectoryEndLength) {
     return std::string_view::npos;
   }
-  const std::size_t lowest =
-      bytes.size() - kDirectoryEndLength - std::min(bytes.size() - kDirectoryEndLength, kLongestComment);
+  const std::size_t lowest = bytes.size() - kDirectoryEndLength -
+                             std::min(bytes.size() - kDirectoryEndLength, kLongestComment);
   for (std::size_t at = bytes.size() - kDirectoryEndLength + 1; at-- > lowest;) {
     if (Read32(bytes, at) == kDirectoryEndSignature &&
         at + kDirectoryEndLength + Read16(bytes, at + 20) <= bytes.size()) {
@@ -84,8 +84,8 @@ bool ZipArchive::ReadDirectoryEntries(std::size_t start, std::size_t end, std::s
                   "zip directory entry " + std::to_string(index + 1) + " is damaged");
     }
     const std::size_t nameLength = Read16(bytes_, at + 28);
-    const std::size_t recordLength = kDirectoryEntryLength + nameLength + Read16(bytes_, at + 30) +
-                                     Read16(bytes_, at + 32);
+    const std::size_t recordLength =
+        kDirectoryEntryLength + nameLength + Read16(bytes_, at + 30) + Read16(bytes_, at + 32);
     if (end - at < recordLength) {
       return Fail(error, WorkbookProblem::kDamagedZip,
                   "zip directory entry " + std::to_string(index + 1) + " is cut short");

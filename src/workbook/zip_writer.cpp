@@ -52,7 +52,10 @@ std::string Deflate(std::string_view content) {
 }  // namespace
 
 void ZipWriter::Add(std::string_view name, std::string_view content, ZipCompression compression) {
-  Written entry{std::string(name), kStoredMethod, Crc(content), 0,
+  Written entry{std::string(name),
+                kStoredMethod,
+                Crc(content),
+                0,
                 static_cast<std::uint32_t>(content.size()),
                 static_cast<std::uint32_t>(bytes_.size())};
   std::string deflated;

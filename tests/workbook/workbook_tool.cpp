@@ -130,7 +130,8 @@ SheetToWrite SampleSheet() {
                         CellToWrite::Text(std::string("bell\x07 latin\xE9 _x0041_ <&>\"'", 24)),
                         CellToWrite::Date(year(2099) / 12 / 31), CellToWrite::Empty(),
                         CellToWrite::Whole(1e15)});
-  sheet.rows.push_back({CellToWrite::Text("000000000005"), CellToWrite::Text("S\xC3\xA9\xC3\xA1n \xF0\x9F\x90\x84")});
+  sheet.rows.push_back({CellToWrite::Text("000000000005"),
+                        CellToWrite::Text("S\xC3\xA9\xC3\xA1n \xF0\x9F\x90\x84")});
   return sheet;
 }
 

@@ -29,7 +29,8 @@ TEST(XlsxReading, CellsByTheirType) {
       "<si><t>a_x000D_b</t></si>";
   const std::string sheet =
       "<sheetData><row r=\"2\">"
-      "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"C2\" t=\"s\"><v>2</v></c>"
+      "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"C2\" "
+      "t=\"s\"><v>2</v></c>"
       "<c r=\"D2\"><v>3.8500000000000001</v></c><c r=\"E2\" t=\"n\"><v>372000000000</v></c>"
       "<c r=\"F2\" t=\"b\"><v>1</v></c><c r=\"G2\" t=\"e\"><v>#N/A</v></c>"
       "<c r=\"H2\" t=\"str\"><f>A2&amp;\"x\"</f><v>Angusx</v></c>"
@@ -39,12 +40,11 @@ TEST(XlsxReading, CellsByTheirType) {
       "</row></sheetData>";
   const WorkbookDump dump = DumpWorkbook(MakeXlsx({{"Herd", sheet}}, strings));
   EXPECT_EQ(dump.error.problem, WorkbookProblem::kDamagedWorkbook) << "shared string 9";
-  const Cells expected = {"Herd!A2 text Angus",        "Herd!B2 text Rich text",
-                          "Herd!C2 text a\rb",         "Herd!D2 number 3.85",
-                          "Herd!E2 number 372000000000", "Herd!F2 boolean TRUE",
-                          "Herd!G2 error #N/A",        "Herd!H2 text Angusx",
-                          "Herd!I2 formula SUM(D2:E2)", "Herd!J2 number 2",
-                          "Herd!K2 text inline"};
+  const Cells expected = {
+      "Herd!A2 text Angus",  "Herd!B2 text Rich text",      "Herd!C2 text a\rb",
+      "Herd!D2 number 3.85", "Herd!E2 number 372000000000", "Herd!F2 boolean TRUE",
+      "Herd!G2 error #N/A",  "Herd!H2 text Angusx",         "Herd!I2 formula SUM(D2:E2)",
+      "Herd!J2 number 2",    "Herd!K2 text inline"};
   const std::string fixed = sheet.substr(0, sheet.find("<c r=\"M2\"")) + "</row></sheetData>";
   EXPECT_EQ(XlsxCells(fixed, strings), expected);
 }
@@ -69,8 +69,8 @@ TEST(XlsxReading, DatesByTheirStyleInBothSystems) {
                    "Herd!D1 date 1900-02-29", "Herd!E1 number 45413", "Herd!F1 number 45413",
                    "Herd!G1 number -5", "Herd!H1 number 1", "Herd!I1 date 2024-05-01"}));
   for (const char* property : {"<workbookPr date1904=\"1\"/>", "<workbookPr date1904=\"true\"/>"}) {
-    EXPECT_EQ(XlsxCells("<sheetData><row><c s=\"1\"><v>43951</v></c></row></sheetData>", "",
-                        styles, property),
+    EXPECT_EQ(XlsxCells("<sheetData><row><c s=\"1\"><v>43951</v></c></row></sheetData>", "", styles,
+                        property),
               Cells{"Herd!A1 date 2024-05-01"});
   }
 }
@@ -82,10 +82,9 @@ TEST(XlsxReading, RowsAndCellsWithoutReferencesAndMergedAreas) {
       "<row><c r=\"A6\"><v>9</v></c><c r=\"B6\"><v>hidden</v></c><c r=\"C6\"><v>10</v></c></row>"
       "<row><c r=\"A7\"><v>hidden</v></c></row></sheetData>"
       "<mergeCells><mergeCell ref=\"A6:B7\"/></mergeCells>";
-  EXPECT_EQ(XlsxCells(sheet),
-            (Cells{"Herd!A1 number 1", "Herd!B1 number 2", "Herd!E1 number 5", "Herd!F1 number 6",
-                   "Herd!A5 number 8", "Herd!B5 number 7", "Herd!A6 number 9",
-                   "Herd!C6 number 10"}));
+  EXPECT_EQ(XlsxCells(sheet), (Cells{"Herd!A1 number 1", "Herd!B1 number 2", "Herd!E1 number 5",
+                                     "Herd!F1 number 6", "Herd!A5 number 8", "Herd!B5 number 7",
+                                     "Herd!A6 number 9", "Herd!C6 number 10"}));
 }
 
 TEST(XlsxReading, SheetsInWorkbookOrderFoundThroughRelationships) {
@@ -96,19 +95,18 @@ TEST(XlsxReading, SheetsInWorkbookOrderFoundThroughRelationships) {
 }
 
 TEST(XlsxReading, SheetsThatDoNotFitAreDamaged) {
-  for (const char* sheet :
-       {"<sheetData><row r=\"2\"/><row r=\"1\"/></sheetData>",
-        "<sheetData><row r=\"1048577\"/></sheetData>",
-        "<sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData>",
-        "<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"}) {
+  for (const char* sheet : {"<sheetData><row r=\"2\"/><row r=\"1\"/></sheetData>",
+                            "<sheetData><row r=\"1048577\"/></sheetData>",
+                            "<sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData>",
+                            "<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"}) {
     const WorkbookDump dump = DumpWorkbook(MakeXlsx({{"Herd", sheet}}));
     EXPECT_EQ(dump.error.problem, WorkbookProblem::kDamagedWorkbook) << sheet;
   }
 }
 
 Cells OdsCells(const std::string& rows, WorkbookProblem problem = WorkbookProblem::kNone) {
-  const WorkbookDump dump = DumpWorkbook(MakeOds("<table:table table:name=\"Herd\">" + rows +
-                                                 "</table:table>"));
+  const WorkbookDump dump =
+      DumpWorkbook(MakeOds("<table:table table:name=\"Herd\">" + rows + "</table:table>"));
   EXPECT_EQ(dump.error.problem, problem) << DescribeError(dump.error);
   return dump.cells;
 }
@@ -147,23 +145,28 @@ TEST(OdsReading, CellsByTheirValueType) {
 TEST(OdsReading, RepeatsExpandWhereAValueStandsWithinTheirCaps) {
   const std::string cell = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
   const std::string empty = "<table:table-cell table:number-columns-repeated=\"16000\"/>";
-  EXPECT_EQ(OdsCells("<table:table-row table:number-rows-repeated=\"2\">"
-                     "<table:table-cell table:number-columns-repeated=\"2\"/>"
-                     "<table:table-cell office:value-type=\"float\" office:value=\"1\" "
-                     "table:number-columns-repeated=\"2\"/>" + empty + "</table:table-row>"
-                     "<table:table-row table:number-rows-repeated=\"1048570\">" + empty +
-                     "</table:table-row>"),
-            (Cells{"Herd!C1 number 1", "Herd!D1 number 1", "Herd!C2 number 1", "Herd!D2 number 1"}));
+  EXPECT_EQ(
+      OdsCells("<table:table-row table:number-rows-repeated=\"2\">"
+               "<table:table-cell table:number-columns-repeated=\"2\"/>"
+               "<table:table-cell office:value-type=\"float\" office:value=\"1\" "
+               "table:number-columns-repeated=\"2\"/>" +
+               empty +
+               "</table:table-row>"
+               "<table:table-row table:number-rows-repeated=\"1048570\">" +
+               empty + "</table:table-row>"),
+      (Cells{"Herd!C1 number 1", "Herd!D1 number 1", "Herd!C2 number 1", "Herd!D2 number 1"}));
   // Merged: the covered cell's value is left out.
   EXPECT_EQ(OdsCells("<table:table-row><table:table-cell table:number-columns-spanned=\"2\" "
                      "office:value-type=\"string\"><text:p>top</text:p></table:table-cell>"
                      "<table:covered-table-cell office:value-type=\"string\"><text:p>under</text:p>"
-                     "</table:covered-table-cell>" + cell + "</table:table-row>"),
+                     "</table:covered-table-cell>" +
+                     cell + "</table:table-row>"),
             (Cells{"Herd!A1 text top", "Herd!C1 number 1"}));
   // Rows in groups and header rows count as rows.
   EXPECT_EQ(OdsCells("<table:table-header-rows><table:table-row>" + cell +
                      "</table:table-row></table:table-header-rows><table:table-row-group>"
-                     "<table:table-row>" + cell + "</table:table-row></table:table-row-group>"),
+                     "<table:table-row>" +
+                     cell + "</table:table-row></table:table-row-group>"),
             (Cells{"Herd!A1 number 1", "Herd!A2 number 1"}));
   const std::vector<std::string> refused = {
       "<table:table-row table:number-rows-repeated=\"1000002\">" + cell + "</table:table-row>",
@@ -175,7 +178,8 @@ TEST(OdsReading, RepeatsExpandWhereAValueStandsWithinTheirCaps) {
       "<table:table-row table:number-rows-repeated=\"1048576\"/><table:table-row>" + cell +
           "</table:table-row>",
       "<table:table-row table:number-rows-repeated=\"18446744073709551615\"/>"
-      "<table:table-row>" + cell + "</table:table-row>",
+      "<table:table-row>" +
+          cell + "</table:table-row>",
   };
   for (const std::string& rows : refused) {
     OdsCells(rows, WorkbookProblem::kTooManyRepeats);
@@ -226,7 +230,8 @@ TEST(WorkbookKinds, ToldByContentAndRefusedWithTheirReason) {
       {"", WorkbookProblem::kNotWorkbook},
       {xlsx.substr(0, xlsx.size() / 2), WorkbookProblem::kDamagedZip},
       {MakeZip({{"readme.txt", "hello"}}), WorkbookProblem::kNotWorkbook},
-      {MakeZip({{"[Content_Types].xml", docxTypes}, {"_rels/.rels", rels},
+      {MakeZip({{"[Content_Types].xml", docxTypes},
+                {"_rels/.rels", rels},
                 {"word/document.xml", "<w/>"}}),
        WorkbookProblem::kNotWorkbook},
       {MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}}),
@@ -251,10 +256,11 @@ TEST(WorkbookKinds, ToldByContentAndRefusedWithTheirReason) {
 
 TEST(WorkbookKinds, ASheetIsAskedForByName) {
   WorkbookError error;
-  const std::unique_ptr<Workbook> book = Workbook::Open(
-      MakeXlsx({{"Herd", "<sheetData><row><c><v>1</v></c><c><v>2</v></c></row>"
-                         "<row><c><v>3</v></c></row></sheetData>"}}),
-      error);
+  const std::unique_ptr<Workbook> book =
+      Workbook::Open(MakeXlsx({{"Herd",
+                                "<sheetData><row><c><v>1</v></c><c><v>2</v></c></row>"
+                                "<row><c><v>3</v></c></row></sheetData>"}}),
+                     error);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Kind(), WorkbookKind::kXlsx);
   int rows = 0;

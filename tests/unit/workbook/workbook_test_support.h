@@ -82,7 +82,8 @@ inline std::string MakeXlsx(const std::vector<std::pair<std::string, std::string
   std::vector<std::pair<std::string, std::string>> entries = {
       {"[Content_Types].xml", types},
       {"_rels/.rels", "<Relationships xmlns=\"x\"><Relationship Id=\"rId1\" Type=\"" +
-                          relationships + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                          relationships +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/>"
                           "</Relationships>"}};
   for (std::size_t index = 0; index < sheets.size(); ++index) {
     const std::string number = std::to_string(index + 1);
@@ -90,19 +91,21 @@ inline std::string MakeXlsx(const std::vector<std::pair<std::string, std::string
                 "\" r:id=\"rId" + number + "\"/>";
     links += "<Relationship Id=\"rId" + number + "\" Type=\"" + relationships +
              "/worksheet\" Target=\"worksheets/sheet" + number + ".xml\"/>";
-    entries.emplace_back("xl/worksheets/sheet" + number + ".xml",
-                         "<worksheet xmlns=\"" + main + "\">" + sheets[index].second +
-                             "</worksheet>");
+    entries.emplace_back(
+        "xl/worksheets/sheet" + number + ".xml",
+        "<worksheet xmlns=\"" + main + "\">" + sheets[index].second + "</worksheet>");
   }
   if (!sharedStrings.empty()) {
     links += "<Relationship Id=\"rS\" Type=\"" + relationships +
              "/sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>";
-    entries.emplace_back("xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>");
+    entries.emplace_back("xl/sharedStrings.xml",
+                         "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>");
   }
   if (!styles.empty()) {
-    links += "<Relationship Id=\"rT\" Type=\"" + relationships +
-             "/styles\" Target=\"styles.xml\"/>";
-    entries.emplace_back("xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">" + styles + "</styleSheet>");
+    links +=
+        "<Relationship Id=\"rT\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/>";
+    entries.emplace_back("xl/styles.xml",
+                         "<styleSheet xmlns=\"" + main + "\">" + styles + "</styleSheet>");
   }
   entries.emplace_back("xl/workbook.xml", workbook + "</sheets></workbook>");
   entries.emplace_back("xl/_rels/workbook.xml.rels", links + "</Relationships>");
@@ -111,10 +114,9 @@ inline std::string MakeXlsx(const std::vector<std::pair<std::string, std::string
 
 // An .ods package with the given body of office:spreadsheet (its tables).
 inline std::string MakeOds(const std::string& tables) {
-  return MakeZip(
-      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-       {"content.xml",
-        "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\" "
-        "xmlns:calcext=\"c\"><office:body><office:spreadsheet>" +
-            tables + "</office:spreadsheet></office:body></office:document-content>"}});
+  return MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                  {"content.xml",
+                   "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\" "
+                   "xmlns:calcext=\"c\"><office:body><office:spreadsheet>" +
+                       tables + "</office:spreadsheet></office:body></office:document-content>"}});
 }

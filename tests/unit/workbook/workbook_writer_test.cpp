@@ -16,25 +16,32 @@ using Cells = std::vector<std::string>;
 using std::chrono::year;
 
 SheetToWrite Sheet() {
-  return {"Herd",
-          {{"Animal ID", 14, ColumnKind::kIdentifier},
-           {"Notes", 20, ColumnKind::kText},
-           {"Bought", 11, ColumnKind::kDate},
-           {"Cost", 10, ColumnKind::kAmount},
-           {"Weight", 8, ColumnKind::kWhole}},
-          {{CellToWrite::Text("000000000001"), CellToWrite::Text(" lead  and _x0041_ "),
-            CellToWrite::Date(year(2024) / 2 / 29), CellToWrite::Amount(3.85),
-            CellToWrite::Whole(300)},
-           {CellToWrite::Text("000000000002"), CellToWrite::Text("a\x01\r\xE9\tb\nc"),
-            CellToWrite::Date(year(1899) / 12 / 31)},
-           {CellToWrite::Empty(), CellToWrite::Empty(), CellToWrite::Text("##/##/##")}}};
+  return {
+      "Herd",
+      {{"Animal ID", 14, ColumnKind::kIdentifier},
+       {"Notes", 20, ColumnKind::kText},
+       {"Bought", 11, ColumnKind::kDate},
+       {"Cost", 10, ColumnKind::kAmount},
+       {"Weight", 8, ColumnKind::kWhole}},
+      {{CellToWrite::Text("000000000001"), CellToWrite::Text(" lead  and _x0041_ "),
+        CellToWrite::Date(year(2024) / 2 / 29), CellToWrite::Amount(3.85), CellToWrite::Whole(300)},
+       {CellToWrite::Text("000000000002"), CellToWrite::Text("a\x01\r\xE9\tb\nc"),
+        CellToWrite::Date(year(1899) / 12 / 31)},
+       {CellToWrite::Empty(), CellToWrite::Empty(), CellToWrite::Text("##/##/##")}}};
 }
 
 TEST(WorkbookWriter, WrittenCellsReadBackByTheirType) {
-  const Cells common = {"Herd!A1 text Animal ID", "Herd!B1 text Notes", "Herd!C1 text Bought",
-                        "Herd!D1 text Cost", "Herd!E1 text Weight", "Herd!A2 text 000000000001",
-                        "Herd!B2 text  lead  and _x0041_ ", "Herd!C2 date 2024-02-29",
-                        "Herd!D2 number 3.85", "Herd!E2 number 300", "Herd!A3 text 000000000002"};
+  const Cells common = {"Herd!A1 text Animal ID",
+                        "Herd!B1 text Notes",
+                        "Herd!C1 text Bought",
+                        "Herd!D1 text Cost",
+                        "Herd!E1 text Weight",
+                        "Herd!A2 text 000000000001",
+                        "Herd!B2 text  lead  and _x0041_ ",
+                        "Herd!C2 date 2024-02-29",
+                        "Herd!D2 number 3.85",
+                        "Herd!E2 number 300",
+                        "Herd!A3 text 000000000002"};
   struct Case {
     WorkbookKind kind;
     std::string notes;  // B3 as it reads back
@@ -42,8 +49,8 @@ TEST(WorkbookWriter, WrittenCellsReadBackByTheirType) {
   };
   for (const Case& test :
        {Case{WorkbookKind::kXlsx, "Herd!B3 text a\x01\r\xC3\xA9\tb\nc", "Herd!C3 text 31/12/1899"},
-        Case{WorkbookKind::kOds,
-             "Herd!B3 text a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\tb\nc", "Herd!C3 date 1899-12-31"}}) {
+        Case{WorkbookKind::kOds, "Herd!B3 text a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\tb\nc",
+             "Herd!C3 date 1899-12-31"}}) {
     const WrittenWorkbook written = WriteWorkbook(Sheet(), test.kind);
     ASSERT_EQ(written.changed.size(), 1U);
     EXPECT_EQ(written.changed[0].row, 3U);

@@ -26,7 +26,8 @@ std::string Trace(const std::string& document) {
         break;
       case XmlEvent::kEnd: trace += "</" + std::string(reader.Name()) + ">"; break;
       case XmlEvent::kText: trace += "'" + std::string(reader.Text()) + "'"; break;
-      case XmlEvent::kFailed: return "refused " + std::to_string(static_cast<int>(reader.Error().problem));
+      case XmlEvent::kFailed:
+        return "refused " + std::to_string(static_cast<int>(reader.Error().problem));
       case XmlEvent::kDone: break;
     }
   }
@@ -45,8 +46,7 @@ TEST(XmlReader, ReadsWhatWorkbooksUse) {
       {"<a>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F404;</a>", "<a>'<>&\"'AB\xF0\x9F\x90\x84'</a>"},
       {"<a v=\"a&#10;b\tc\r\nd\"/>", "<a v=a\nb c d></a>"},
       {"<a>line\r\nend\rhere</a>", "<a>'line\nend\nhere'</a>"},
-      {"<a><!-- a comment <b> --><?pi skipped?>x<![CDATA[<b>&amp;]]></a>",
-       "<a>'x''<b>&amp;'</a>"},
+      {"<a><!-- a comment <b> --><?pi skipped?>x<![CDATA[<b>&amp;]]></a>", "<a>'x''<b>&amp;'</a>"},
       {"<a>\xC3\xA9\xE2\x82\xAC</a>", "<a>'\xC3\xA9\xE2\x82\xAC'</a>"},
   };
   for (const auto& [document, trace] : cases) {
