@@ -65,6 +65,9 @@ std::size_t ZipEntryStream::Read(std::span<char> into) {
 std::size_t ZipEntryStream::Copy(std::span<char> into) {
   const std::size_t left = compressed_.size() - static_cast<std::size_t>(given_);
   const std::size_t count = std::min(left, into.size());
+  if (count == 0) {
+    return 0;
+  }
   std::memcpy(into.data(), compressed_.substr(static_cast<std::size_t>(given_)).data(), count);
   return count;
 }
