@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "text/number_text.h"
 
 namespace {
 
@@ -40,6 +43,38 @@ std::string ShortestNumberText(double value) {
                                      : std::chars_format::general;
   const auto [end, error] = std::to_chars(digits.begin(), digits.end(), value, form);
   return error == std::errc() ? std::string(digits.begin(), end) : std::string();
+}
+
+std::optional<double> ReadFiniteNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view number = text.substr(first, last + 1 - first);
+  double value = 0;
+  const char* end = number.data() + number.size();  // NOLINT(*-pointer-arithmetic)
+  const auto [stop, error] = std::from_chars(number.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<year_month_day> ReadIsoDate(std::string_view text) {
+  const std::size_t dash = text.find('-', 1);  // a year may have a sign
+  if (dash == std::string_view::npos || text.size() < dash + 6 || text[dash + 3] != '-') {
+    return std::nullopt;
+  }
+  const std::optional<int> year = WholeFromText<int>(text.substr(0, dash));
+  const std::optional<unsigned> month = WholeFromText<unsigned>(text.substr(dash + 1, 2));
+  const std::optional<unsigned> day = WholeFromText<unsigned>(text.substr(dash + 4, 2));
+  if (!year || !month || !day) {
+    return std::nullopt;
+  }
+  const year_month_day date{std::chrono::year(*year), std::chrono::month(*month),
+                            std::chrono::day(*day)};
+  return date.ok() ? std::optional(date) : std::nullopt;
 }
 
 CellValue NumberValue(double value) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A cell's value as the workbook stores it, whatever its display format.
@@ -58,6 +59,13 @@ std::optional<std::chrono::year_month_day> SerialDate(double serial, bool from19
 
 // The 1900 system's serial number of a date in the years 1900 to 9999; none for others.
 std::optional<double> SerialOf(std::chrono::year_month_day date);
+
+// The whole text as a finite double (blanks around it allowed); none for anything else.
+std::optional<double> ReadFiniteNumber(std::string_view text);
+
+// The date of a text that starts yyyy-mm-dd (an ISO 8601 date, a time after it left out); none
+// where it is no calendar date.
+std::optional<std::chrono::year_month_day> ReadIsoDate(std::string_view text);
 
 // The number in decimal, with zeros before it up to `width` digits.
 void AppendPadded(std::string& text, int value, std::size_t width);

@@ -1,6 +1,7 @@
 #include "workbook/ods_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -23,43 +24,14 @@ namespace {
 // The error texts of Excel and LibreOffice's own ("Err:502"), which a formula's string result
 // holds in a file that does not mark errors as such.
 bool IsErrorText(std::string_view text) {
-  static constexpr std::string_view kErrors[] = {"#N/A",   "#DIV/0!", "#VALUE!", "#REF!",
-                                                 "#NAME?", "#NUM!",   "#NULL!"};
-  if (std::ranges::find(kErrors, text) != std::end(kErrors)) {
+  static constexpr std::array<std::string_view, 7> kErrors = {
+      "#N/A", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!"};
+  if (std::ranges::find(kErrors, text) != kErrors.end()) {
     return true;
   }
   constexpr std::size_t kCodeLength = 3;
   return text.starts_with("Err:") && text.size() == 4 + kCodeLength &&
          std::ranges::all_of(text.substr(4), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::optional<double> NumberOf(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// The date part of office:date-value ("2024-05-01" or "2024-05-01T10:30:00").
-std::optional<std::chrono::year_month_day> DateOf(std::string_view text) {
-  const std::size_t dash = text.find('-', 1);
-  if (dash == std::string_view::npos || text.size() < dash + 6 || text[dash + 3] != '-') {
-    return std::nullopt;
-  }
-  int year = 0;
-  unsigned month = 0;
-  unsigned day = 0;
-  const char* start = text.data();
-  const bool read =
-      std::from_chars(start, start + dash, year).ptr == start + dash &&
-      std::from_chars(start + dash + 1, start + dash + 3, month).ptr == start + dash + 3 &&
-      std::from_chars(start + dash + 4, start + dash + 6, day).ptr == start + dash + 6;
-  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                         std::chrono::day(day)};
-  return read && date.ok() ? std::optional(date) : std::nullopt;
 }
 
 // What a cell's attributes and paragraphs say.
@@ -82,11 +54,11 @@ std::optional<CellValue> OdsCell::Value() const {
     return ErrorValue(text);
   }
   if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
-    const std::optional<double> number = NumberOf(value.value_or(""));
+    const std::optional<double> number = ReadFiniteNumber(value.value_or(""));
     return number ? NumberValue(*number) : TextValue(text);
   }
   if (valueType == "date") {
-    const auto date = DateOf(dateValue.value_or(""));
+    const auto date = ReadIsoDate(dateValue.value_or(""));
     return date ? DateValue(*date) : TextValue(text);
   }
   if (valueType == "boolean") {
@@ -114,9 +86,10 @@ class TableRows {
   bool ReadCell(bool covered);
   bool ReadCellContent(OdsCell& cell);
   bool ReadParagraph(std::string& text);
+  bool ReadParagraphElement(std::string& text, bool& spaceBefore);
   bool AddCells(CellValue value, std::uint64_t repeated);
   bool GiveRows(std::uint64_t repeated);
-  std::uint64_t Repeats(std::string_view attribute) const;
+  [[nodiscard]] std::uint64_t Repeats(std::string_view attribute) const;
   bool Fail(WorkbookProblem problem, std::string_view why);
   bool Failed();
 
@@ -251,6 +224,18 @@ bool TableRows::ReadCellContent(OdsCell& cell) {
   return true;
 }
 
+// Appends a piece of a paragraph's text, white space in it collapsed to single spaces;
+// `spaceBefore` says whether what went before ends in collapsible space (or is the start).
+void AppendCollapsed(std::string& text, std::string_view piece, bool& spaceBefore) {
+  for (const char c : piece) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!space || !spaceBefore) {
+      text += space ? ' ' : c;
+    }
+    spaceBefore = space;
+  }
+}
+
 // A paragraph's text as ODF reads it: white space in the XML collapsed to single spaces (none at
 // the paragraph's start), <text:s text:c="n"/> n spaces, tabs and line breaks as such, spans and
 // links by their text; notes and frames inside it left out.
@@ -270,31 +255,32 @@ bool TableRows::ReadParagraph(std::string& text) {
       return true;
     }
     if (event == XmlEvent::kText) {
-      for (const char c : reader.Text()) {
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (!space || !spaceBefore) {
-          text += space ? ' ' : c;
-        }
-        spaceBefore = space;
-      }
-    } else if (event == XmlEvent::kStart) {
-      const std::string_view name = reader.Name();
-      const bool character = name == "text:s" || name == "text:tab" || name == "text:line-break";
-      spaceBefore = spaceBefore && !character;
-      if (name == "text:s") {
-        const std::uint64_t count = WholeAttribute(reader, "text:c", kLongestXmlText).value_or(1);
-        text.append(static_cast<std::size_t>(count), ' ');
-      } else if (name == "text:tab") {
-        text += '\t';
-      } else if (name == "text:line-break") {
-        text += '\n';
-      } else if (name == "text:note" || name == "office:annotation" || name.starts_with("draw:")) {
-        if (!xml_.Reader().SkipElement()) {
-          return Failed();
-        }
-      }
+      AppendCollapsed(text, reader.Text(), spaceBefore);
+    } else if (event == XmlEvent::kStart && !ReadParagraphElement(text, spaceBefore)) {
+      return false;
     }
   }
+}
+
+// An element inside a paragraph, just started: a space, a tab or a line break, or one whose text
+// is left out; others (spans, links) are read on for their text.
+bool TableRows::ReadParagraphElement(std::string& text, bool& spaceBefore) {
+  const XmlReader& reader = xml_.Reader();
+  const std::string_view name = reader.Name();
+  if (name == "text:s") {
+    const std::uint64_t count = WholeAttribute(reader, "text:c", kLongestXmlText).value_or(1);
+    text.append(static_cast<std::size_t>(count), ' ');
+  } else if (name == "text:tab") {
+    text += '\t';
+  } else if (name == "text:line-break") {
+    text += '\n';
+  } else if (name == "text:note" || name == "office:annotation" || name.starts_with("draw:")) {
+    return xml_.Reader().SkipElement() || Failed();
+  } else {
+    return true;
+  }
+  spaceBefore = false;
+  return true;
 }
 
 bool TableRows::AddCells(CellValue value, std::uint64_t repeated) {

@@ -126,7 +126,7 @@ void AppendTextCell(std::string& xml, std::string_view text, std::string_view st
                     bool& changed) {
   xml += "<table:table-cell table:style-name=\"";
   xml += style;
-  xml += "\" office:value-type=\"string\">";
+  xml += R"(" office:value-type="string">)";
   AppendParagraphs(xml, ReplaceUnfitCharacters(text, changed));
   xml += "</table:table-cell>";
 }
@@ -134,8 +134,11 @@ void AppendTextCell(std::string& xml, std::string_view text, std::string_view st
 void AppendNumberCell(std::string& xml, double number, std::string_view style, int decimals) {
   xml += "<table:table-cell table:style-name=\"";
   xml += style;
-  xml += "\" office:value-type=\"float\" office:value=\"" + StoredNumber(number) + "\"><text:p>" +
-         ShownNumber(number, decimals) + "</text:p></table:table-cell>";
+  xml += R"(" office:value-type="float" office:value=")";
+  xml += StoredNumber(number);
+  xml += R"("><text:p>)";
+  xml += ShownNumber(number, decimals);
+  xml += "</text:p></table:table-cell>";
 }
 
 void AppendCell(std::string& xml, const CellToWrite& cell, std::string_view textStyle,

@@ -1,5 +1,6 @@
 #include "workbook/xlsx_escapes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,13 +34,10 @@ bool StartsXlsxEscape(std::string_view text, std::size_t at) {
       text[at + kEscapeLength - 1] != '_') {
     return false;
   }
-  for (const char c : text.substr(at + 2, 4)) {
+  return std::ranges::all_of(text.substr(at + 2, 4), [](char c) {
     const char lower = LowerAscii(c);
-    if (!IsDigit(c) && (lower < 'a' || lower > 'f')) {
-      return false;
-    }
-  }
-  return true;
+    return IsDigit(c) || (lower >= 'a' && lower <= 'f');
+  });
 }
 
 std::string DecodeXlsxEscapes(std::string_view text) {

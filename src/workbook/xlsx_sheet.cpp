@@ -22,40 +22,6 @@
 
 namespace {
 
-std::optional<double> NumberOf(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && text.back() == ' ') {
-    text.remove_suffix(1);
-  }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// A date written as yyyy-mm-dd (the cells of type d), a time after it left out.
-std::optional<std::chrono::year_month_day> IsoDate(std::string_view text) {
-  constexpr std::size_t kLength = 10;
-  if (text.size() < kLength || text[4] != '-' || text[7] != '-') {
-    return std::nullopt;
-  }
-  int year = 0;
-  unsigned month = 0;
-  unsigned day = 0;
-  const char* start = text.data();
-  const bool read = std::from_chars(start, start + 4, year).ptr == start + 4 &&
-                    std::from_chars(start + 5, start + 7, month).ptr == start + 7 &&
-                    std::from_chars(start + 8, start + kLength, day).ptr == start + kLength;
-  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                         std::chrono::day(day)};
-  return read && date.ok() ? std::optional(date) : std::nullopt;
-}
-
 // Reads the sheet's <mergeCell ref="A1:B2"/> elements.
 bool ReadMergedAreas(ZipArchive& zip, const ZipEntry& sheet, MergedAreas& areas,
                      WorkbookError& error) {
@@ -106,6 +72,7 @@ class SheetRows {
   enum class Reading { kNothing, kValue, kFormula, kInline };
 
   bool Start(const XmlReader& reader);
+  bool AddText(std::string_view piece);
   bool End(std::string_view name);
   bool StartRow(const XmlReader& reader);
   bool StartCell(const XmlReader& reader);
@@ -147,32 +114,40 @@ bool SheetRows::Fail(std::string_view why) {
 bool SheetRows::Read(XmlPart& xml) {
   for (XmlEvent event = xml.Next(); event != XmlEvent::kDone; event = xml.Next()) {
     XmlReader& reader = xml.Reader();
+    bool goOn = true;
     if (event == XmlEvent::kFailed) {
-      error_ = xml.Error();
-      return false;
+      goOn = false;
+    } else if (event == XmlEvent::kStart) {
+      // Phonetic runs (<rPh>) are left out of inline strings.
+      goOn = reader.LocalName() == "rPh" ? reader.SkipElement() : Start(reader);
+    } else if (event == XmlEvent::kEnd) {
+      goOn = End(reader.LocalName());
+    } else if (event == XmlEvent::kText) {
+      goOn = AddText(reader.Text());
     }
-    if (event == XmlEvent::kStart && reader.LocalName() == "rPh") {
-      if (!reader.SkipElement()) {
+    if (!goOn) {
+      if (!error_.Failed() && xml.Error().Failed()) {
         error_ = xml.Error();
-        return false;
       }
-    } else if (event == XmlEvent::kStart && !Start(reader)) {
       return false;
-    } else if (event == XmlEvent::kEnd && !End(reader.LocalName())) {
-      return false;
-    } else if (event == XmlEvent::kText && inCell_) {
-      std::string& text = reading_ == Reading::kValue     ? value_
-                          : reading_ == Reading::kFormula ? formula_
-                                                          : inline_;
-      if (reading_ != Reading::kNothing) {
-        if (text.size() + reader.Text().size() > kLongestXmlText) {
-          error_ = {WorkbookProblem::kTooLong, sheet_.name + ": a cell of more than 1 MiB"};
-          return false;
-        }
-        text += reader.Text();
-      }
     }
   }
+  return true;
+}
+
+// Text of the cell's <v>, <f> or inline string, as far as one is being read.
+bool SheetRows::AddText(std::string_view piece) {
+  if (!inCell_ || reading_ == Reading::kNothing) {
+    return true;
+  }
+  std::string& text = reading_ == Reading::kValue     ? value_
+                      : reading_ == Reading::kFormula ? formula_
+                                                      : inline_;
+  if (text.size() + piece.size() > kLongestXmlText) {
+    error_ = {WorkbookProblem::kTooLong, sheet_.name + ": a cell of more than 1 MiB"};
+    return false;
+  }
+  text += piece;
   return true;
 }
 
@@ -315,7 +290,7 @@ std::optional<CellValue> SheetRows::Value() {
     return ErrorValue(value_);
   }
   if (type_ == "d") {
-    const auto date = IsoDate(value_);
+    const auto date = ReadIsoDate(value_);
     return date ? DateValue(*date) : TextValue(value_);
   }
   return TypedNumber();
@@ -323,7 +298,7 @@ std::optional<CellValue> SheetRows::Value() {
 
 // A number, or a date where its style shows one.
 std::optional<CellValue> SheetRows::TypedNumber() {
-  const std::optional<double> number = NumberOf(value_);
+  const std::optional<double> number = ReadFiniteNumber(value_);
   if (!number) {
     return TextValue(value_);
   }

@@ -145,7 +145,7 @@ std::string WorkbookPart(const SheetToWrite& sheet) {
   xml += "><bookViews><workbookView/></bookViews><sheets><sheet";
   bool changed = false;
   AppendAttribute(xml, "name", ReplaceUnfitCharacters(sheet.name, changed));
-  xml += " sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  xml += R"( sheetId="1" r:id="rId1"/></sheets></workbook>)";
   return xml;
 }
 
@@ -160,8 +160,10 @@ std::string StylesPart() {
 
 void AppendTextCell(std::string& xml, std::string_view text, unsigned style, SharedTexts& texts,
                     bool& changed) {
-  xml += " s=\"" + std::to_string(style) + "\" t=\"s\"><v>" +
-         std::to_string(texts.Add(EscapeForXlsx(text, changed))) + "</v></c>";
+  xml += " s=\"" + std::to_string(style);
+  xml += R"(" t="s"><v>)";
+  xml += std::to_string(texts.Add(EscapeForXlsx(text, changed)));
+  xml += "</v></c>";
 }
 
 // One cell, from its "<c r=..." on; a text cell in `textStyle`.
@@ -216,9 +218,11 @@ void AppendColumns(std::string& xml, const std::vector<ColumnToWrite>& columns) 
   xml += "<cols>";
   for (std::size_t index = 0; index < columns.size(); ++index) {
     const std::string number = std::to_string(index + 1);
-    xml += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
-           StoredNumber(columns[index].width + kPadding) + "\" style=\"" +
-           std::to_string(ColumnStyle(columns[index].kind)) + "\" customWidth=\"1\"/>";
+    xml += "<col min=\"" + number;
+    xml += R"(" max=")" + number;
+    xml += R"(" width=")" + StoredNumber(columns[index].width + kPadding);
+    xml += R"(" style=")" + std::to_string(ColumnStyle(columns[index].kind));
+    xml += R"(" customWidth="1"/>)";
   }
   xml += "</cols>";
 }

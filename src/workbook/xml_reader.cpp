@@ -1,6 +1,7 @@
 #include "workbook/xml_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -421,11 +422,11 @@ bool XmlReader::ReadReference(std::string& into) {
     return Fail(WorkbookProblem::kDamagedXml, "an '&' that starts no reference");
   }
   const std::string_view name = rest.substr(0, end);
-  static constexpr std::pair<std::string_view, char> kPredefined[] = {
-      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+  static constexpr std::array<std::pair<std::string_view, char>, 5> kPredefined = {
+      {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}}};
   const auto* predefined =
       std::ranges::find(kPredefined, name, &std::pair<std::string_view, char>::first);
-  if (predefined != std::end(kPredefined)) {
+  if (predefined != kPredefined.end()) {
     into += predefined->second;
   } else if (name.starts_with('#')) {
     const std::optional<char32_t> codePoint = CharacterReference(name.substr(1));
