@@ -32,6 +32,18 @@ constexpr double kLargestPlain = 1e21;
 
 }  // namespace
 
+std::string_view CellTypeName(CellType type) {
+  switch (type) {
+    case CellType::kText: return "text";
+    case CellType::kNumber: return "number";
+    case CellType::kDate: return "date";
+    case CellType::kBoolean: return "boolean";
+    case CellType::kError: return "error";
+    case CellType::kFormula: return "formula";
+  }
+  return "text";
+}
+
 std::string ShortestNumberText(double value) {
   if (value == 0) {
     return "0";  // -0 too

@@ -18,6 +18,9 @@ enum class CellType {
   kFormula,  // a formula without a saved result
 };
 
+// The type's name in lower case: "text", "number", "date", "boolean", "error", "formula".
+std::string_view CellTypeName(CellType type);
+
 // One typed value. `text` always holds something to show: the text itself, a number's shortest
 // text ("3.85"), a date as yyyy-mm-dd, "TRUE" or "FALSE", an error's text, a formula as written
 // (empty where the workbook gives none).

@@ -43,18 +43,6 @@ std::string_view ProblemName(WorkbookProblem problem) {
   return "?";
 }
 
-std::string_view TypeName(CellType type) {
-  switch (type) {
-    case CellType::kText: return "text";
-    case CellType::kNumber: return "number";
-    case CellType::kDate: return "date";
-    case CellType::kBoolean: return "boolean";
-    case CellType::kError: return "error";
-    case CellType::kFormula: return "formula";
-  }
-  return "?";
-}
-
 // Bytes outside printable ASCII as \xHH, so that every value shows on one line.
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -96,7 +84,7 @@ int Dump(const char* path) {
     error = book->ReadSheet(sheet, [&name](const SheetRow& row) {
       for (const SheetCell& cell : row.cells) {
         std::cout << name << '!' << CellReference(row.number, cell.column) << ' '
-                  << TypeName(cell.value.type) << ' ' << Shown(cell.value.text) << '\n';
+                  << CellTypeName(cell.value.type) << ' ' << Shown(cell.value.text) << '\n';
       }
       return true;
     });

@@ -23,18 +23,6 @@ inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>
   return zip.Finish();
 }
 
-inline std::string_view CellTypeName(CellType type) {
-  switch (type) {
-    case CellType::kText: return "text";
-    case CellType::kNumber: return "number";
-    case CellType::kDate: return "date";
-    case CellType::kBoolean: return "boolean";
-    case CellType::kError: return "error";
-    case CellType::kFormula: return "formula";
-  }
-  return "?";
-}
-
 // What reading a workbook gave: each cell of each sheet as "Sheet!A1 type text", or the error.
 struct WorkbookDump {
   WorkbookError error;
