@@ -1,9 +1,10 @@
 # Drives CMake; everything is built under build/.
-FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer
+FUZZ_TARGETS := session_fuzzer herd_file_fuzzer csv_import_fuzzer zip_fuzzer xml_fuzzer workbook_fuzzer
 FUZZ_SECONDS ?= 600
 # Where make install puts the program and its man page.
 PREFIX ?= /usr/local
-SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*/*.cpp tests/support/*.h fuzz/*.cpp fuzz/*.h bench/*.cpp)
+SOURCES := $(wildcard src/*/*.cpp src/*/*.h tests/unit/*/*.cpp tests/unit/*/*.h tests/support/*.h \
+	tests/workbook/*.cpp fuzz/*.cpp fuzz/*.h bench/*.cpp)
 
 MINGW_CXX := x86_64-w64-mingw32-g++-posix
 WINDOWS_SOURCES := $(wildcard src/*/*_windows.cpp)

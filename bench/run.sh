@@ -3,8 +3,9 @@
 # the real program at 1000 slots (input from a file) and measures, for the whole session, its
 # write system calls (console and files) against the bytes they wrote, its CPU time against
 # `cat` copying its output, and its peak memory against a plain C++ program copying its output.
-# Then the peak memory of herd import on hostile 8 MB CSV files, and the page size and peak memory
-# of herd report on hostile herd data files, each against its limit.
+# Then the peak memory of herd import on hostile 8 MB CSV files, the page size and peak memory
+# of herd report on hostile herd data files, and the workbook reader on hostile workbooks, each
+# against its limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -125,6 +126,25 @@ for herd in herds/*; do
     "${herd#herds/}" "$file" "$page" "$page_limit" "$rss" "$rss_limit"
   if [ "$page" -gt "$page_limit" ] || [ "$rss" -gt "$rss_limit" ]; then
     echo "herd report $herd: beyond its limits" >&2
+    exit 1
+  fi
+done
+
+# The workbook reader (src/workbook, through workbook_tool: no command reads workbooks yet) on the
+# hostile workbooks of tests/workbook/make_hostile.py, none above 8 MB: its peak memory stays within
+# 64 MiB and its time short, whether the file is refused (bombs, a document type declaration, deep
+# nesting, millions of repeated cells, too much shared text) or read.
+python3 "$top/tests/workbook/make_hostile.py" workbooks
+echo "workbook reader on hostile workbooks, peak resident memory (limit: 65536 KiB) and time:"
+for book in workbooks/*; do
+  status=0
+  /usr/bin/time -f '%M %e' -o workbook_rss.txt "$build/workbook_tool" dump "$book" >answer.txt ||
+    status=$?
+  read -r rss seconds < <(tail -n 1 workbook_rss.txt)
+  printf '  %-52s %7d B %6d KiB %6.2f s  %s\n' "${book#workbooks/}" "$(wc -c <"$book")" "$rss" \
+    "$seconds" "$(tail -n 1 answer.txt | cut -d: -f1 | cut -c1-20)"
+  if [ "$rss" -gt 65536 ] || [ "$status" -gt 1 ]; then
+    echo "workbook_tool dump $book: beyond its limits (exit status $status)" >&2
     exit 1
   fi
 done

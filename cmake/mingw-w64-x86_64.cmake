@@ -14,6 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Everything linked in, the C++ runtime and the thread library included: herd.exe needs no DLL
 # beyond those of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# zlib from Debian's libz-mingw-w64-dev, found under the find root above (never the host's), as its
+# static library: libz.dll.a would make herd.exe need zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Tests run the program under Wine, in a Wine prefix of the build's own.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)

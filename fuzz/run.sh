@@ -35,6 +35,28 @@ case $target in
       echo '000000000002,Bob,1 Sept 2024,Angus,f,100,300,-,n/a'; } >"$seeds/long_note"
     { echo "$header"; printf '000000000003,Ann,01/02/23,Angus,m,100,300,'
       seq -s ',' 1 9000; echo; } >"$seeds/long_row" ;;
+  zip_fuzzer | workbook_fuzzer)
+    # The committed workbooks (LibreOffice's, Excel's form, the writer's), and small refused ones:
+    # a cut zip, an OLE file, an .ods of huge repeats, a document type declaration.
+    cp "$top"/tests/workbook/fixtures/*.xlsx "$top"/tests/workbook/fixtures/*.ods "$seeds/"
+    python3 "$top/tests/workbook/make_hostile.py" "$build/hostile-$target"
+    find "$build/hostile-$target" -type f -size -64k -exec cp {} "$seeds/" \;
+    rm -rf "$build/hostile-$target" ;;
+  xml_fuzzer)
+    # The XML parts of the committed workbooks, and a few documents at the rules' edges.
+    for book in "$top"/tests/workbook/fixtures/*.xlsx "$top"/tests/workbook/fixtures/*.ods; do
+      python3 - "$book" "$seeds/$(basename "$book")" <<'PYTHON'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as book:
+    for number, name in enumerate(book.namelist()):
+        if name.endswith((".xml", ".rels")):
+            with open(f"{sys.argv[2]}.{number}.xml", "wb") as part:
+                part.write(book.read(name)[:65536])
+PYTHON
+    done
+    printf '<?xml version="1.0"?>\n<!DOCTYPE a [<!ENTITY b "c">]><a>&b;</a>' >"$seeds/doctype"
+    printf '<a x="&#x1F404;&amp;"><![CDATA[<b>]]><!-- c --><?p i?>\r\n&#65;</a>' >"$seeds/edges"
+    printf '%.0s<a>' $(seq 70) >"$seeds/deep" ;;
 esac
 
 # The seed folder goes second: libFuzzer writes new inputs into the first folder only.

@@ -9,13 +9,14 @@
 # Only missing packages are installed. Not run as root, it prints the command to run and stops.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ libfccp-dev)
-windows_packages=(g++-mingw-w64-x86-64-posix groff-base)
+run_packages=(cmake ninja-build g++ libfccp-dev zlib1g-dev)
+windows_packages=(g++-mingw-w64-x86-64-posix groff-base libz-mingw-w64-dev)
 check_packages=(googletest libgtest-dev libgmock-dev python3)
 bench_packages=(strace time)
 package_packages=(dpkg-dev nsis)
 test_packages=(clang clang-tidy clang-format libclang-rt-14-dev wine64 wine chromium chromium-driver
-               python3-selenium poppler-utils lintian man-db bsdextrautils tmux)
+               python3-selenium poppler-utils lintian man-db bsdextrautils tmux python3-openpyxl
+               python3-odf libreoffice-calc-nogui)
 
 case ${1:-} in
   run) wanted=("${run_packages[@]}") ;;
