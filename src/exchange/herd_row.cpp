@@ -18,6 +18,7 @@
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
 #include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -25,14 +26,11 @@ namespace {
 // read, so that no huge cell is ever copied.
 constexpr std::size_t kLongestNumberCell = 64;
 
-constexpr std::string_view kIdReason = "must be 12 digits";
 constexpr std::string_view kIdDigitsLost =
     "; in a spreadsheet, format the column as Text so that every digit is kept";
 constexpr std::string_view kLineBreakReason = "must be written on one line";
 constexpr std::string_view kDateReason =
     "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
-constexpr std::string_view kYearReason =
-    "must have a year from 2000 to 2099, as the herd data file keeps only its last two digits";
 constexpr std::string_view kSexReason =
     "must be m or f (M, F, male, female, heifer, cow, bull, bullock and steer are read too)";
 constexpr std::string_view kWholeReason =
@@ -244,7 +242,7 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
     return restored;
   }
   // Advice on the column's format only for a number whose digits the spreadsheet lost.
-  std::string reason(kIdReason);
+  std::string reason = "must be " + std::to_string(kAnimalIdLength) + " digits";
   if (IsScientificNumber(cell)) {
     reason += kIdDigitsLost;
   }
@@ -298,7 +296,10 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       return std::nullopt;
     }
     case DateVerdict::kYearOutOfRange:
-      static_cast<void>(Refuse(column, kYearReason));
+      static_cast<void>(Refuse(column, "must have a year from " + std::to_string(kCentury) +
+                                           " to " + std::to_string(kLastYear) +
+                                           ", as the herd data file keeps only its last two "
+                                           "digits"));
       return std::nullopt;
     case DateVerdict::kNotADate: break;
   }
@@ -366,21 +367,18 @@ std::optional<int> HerdRowReader::Whole(HerdColumn column) const {
     return std::nullopt;
   }
   const std::string& text = cell->number;
-  const WholeNumber number = ParseWholeNumber(text);
-  switch (number.verdict) {
-    case WholeNumberVerdict::kNumber:
-      NoticeUnit(column, *cell, std::to_string(number.value));
-      return number.value;
-    case WholeNumberVerdict::kTooLarge: static_cast<void>(Refuse(column, kTooLargeReason)); break;
-    case WholeNumberVerdict::kNotWhole:
-      if (const std::optional<std::string> plain =
-              WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
-        static_cast<void>(
-            Refuse(column, "must be written without thousands separators, as " + *plain));
-      } else {
-        static_cast<void>(Refuse(column, kWholeReason));
-      }
-      break;
+  NotWhole why = NotWhole::kNotANumber;
+  if (const std::optional<int> number = WholeFromText<int>(text, &why)) {
+    NoticeUnit(column, *cell, std::to_string(*number));
+    return number;
+  }
+  if (why == NotWhole::kOutOfRange) {
+    static_cast<void>(Refuse(column, kTooLargeReason));
+  } else if (const std::optional<std::string> plain =
+                 WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
+    static_cast<void>(Refuse(column, "must be written without thousands separators, as " + *plain));
+  } else {
+    static_cast<void>(Refuse(column, kWholeReason));
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ bool IsMonthDigits(std::string_view month) {
          (month[0] != '1' || IsOneOf(month[1], "012"));
 }
 
+// The two digits at `at`, which the caller has seen to be digits.
 int TwoDigits(std::string_view text, std::size_t at) {
-  return ((text[at] - '0') * 10) + (text[at + 1] - '0');
+  return WholeFromText<int>(text.substr(at, 2)).value_or(0);
 }
 
 void AppendTwoDigits(std::string& text, int value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "records/record_fields.h"
 
@@ -35,6 +36,11 @@ void StoreNothing(const FieldRow& row, FarmAnimal& record) {
 }
 
 }  // namespace
+
+std::string AnimalIdWithZeros(std::string_view digits) {
+  return std::string(kAnimalIdLength - std::min(digits.size(), kAnimalIdLength), '0')
+      .append(digits);
+}
 
 void MakeUnsold(FarmAnimal& record) {
   for (const FieldRow& row : kRecordFields) {

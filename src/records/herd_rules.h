@@ -16,6 +16,10 @@ inline constexpr int kHerdCapacity = 1000;
 // An animal ID is exactly this many digits, leading zeros included.
 inline constexpr std::size_t kAnimalIdLength = 12;
 
+// An ID of fewer digits made kAnimalIdLength long with leading zeros: "7" is "000000000007".
+// `digits` holds digits alone, at most kAnimalIdLength of them.
+std::string AnimalIdWithZeros(std::string_view digits);
+
 // The ID of a slot that holds no animal.
 inline constexpr std::string_view kEmptySlotId = "0";
 

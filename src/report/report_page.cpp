@@ -32,29 +32,37 @@ constexpr std::size_t kLongestCode = 16;
 // would otherwise push its column out of view.
 constexpr std::size_t kLongestUnbrokenFigure = 14;
 
+// How a year is read from its two digits, as the notes tell it: "2000 + yy".
+std::string YearOfTwoDigits() {
+  return std::to_string(kCentury) + " + yy";
+}
+
 // The footnote letter of each reason a figure cannot be given, and the note itself.
 struct GapNote {
   Gap gap;
   std::string_view letter;
-  std::string_view text;
+  std::string text;
 };
 
-constexpr std::array kGapNotes = {
-    GapNote{Gap::kNotInCalendar, "a",
-            "The bought or sold date names no day of the calendar (such as ##/##/## or 31/02/25), "
-            "so the days on the farm and the daily gain cannot be worked out."},
-    GapNote{Gap::kNoDaysOnFarm, "b",
-            "The sold date is not after the bought date (years are read as 2000 + yy), so there "
-            "are no days on the farm to work out a daily gain from."},
-    GapNote{Gap::kNoWeightOut, "c",
-            "There is no weight out (0 kg or less), so the kilograms gained, the daily gain and "
-            "the breakeven price cannot be worked out."},
-    GapNote{Gap::kTooLarge, "d",
-            "Too large to show: the sum runs beyond the largest number the totals can hold."},
-};
+const std::array<GapNote, 4>& GapNoteList() {
+  static const std::array<GapNote, 4> notes = {
+      GapNote{Gap::kNotInCalendar, "a",
+              "The bought or sold date names no day of the calendar (such as ##/##/## or "
+              "31/02/25), so the days on the farm and the daily gain cannot be worked out."},
+      GapNote{Gap::kNoDaysOnFarm, "b",
+              "The sold date is not after the bought date (years are read as " + YearOfTwoDigits() +
+                  "), so there are no days on the farm to work out a daily gain from."},
+      GapNote{Gap::kNoWeightOut, "c",
+              "There is no weight out (0 kg or less), so the kilograms gained, the daily gain "
+              "and the breakeven price cannot be worked out."},
+      GapNote{Gap::kTooLarge, "d",
+              "Too large to show: the sum runs beyond the largest number the totals can hold."},
+  };
+  return notes;
+}
 
 std::string_view LetterOf(Gap gap) {
-  for (const GapNote& note : kGapNotes) {
+  for (const GapNote& note : GapNoteList()) {
     if (note.gap == gap) {
       return note.letter;
     }
@@ -145,10 +153,9 @@ class PageWriter {
 
   // The footnotes of the figures written since the last call.
   void GapNotes() {
-    for (const GapNote& note : kGapNotes) {
+    for (const GapNote& note : GapNoteList()) {
       if (gaps_.contains(note.gap)) {
-        Add(Element("p", {{"class", "note"}},
-                    Element("sup", {}, note.letter) + " " + std::string(note.text)));
+        Add(Element("p", {{"class", "note"}}, Element("sup", {}, note.letter) + " " + note.text));
         Add("\n");
       }
     }
@@ -539,9 +546,9 @@ void AddBySaleYear(PageWriter& page, MemberView members, const HerdSummary& summ
     AddGroupTable(page, table, groups);
   }
   std::string note =
-      "Each animal with sale details counts in the year of its sold date, 2000 + yy, as the "
-      "accounting menu totals a sale year /yy; a sold date without a two-digit year (such as "
-      "##/##/##) counts as unknown.";
+      "Each animal with sale details counts in the year of its sold date, " + YearOfTwoDigits() +
+      ", as the accounting menu totals a sale year /yy; a sold date without a two-digit year "
+      "(such as ##/##/##) counts as unknown.";
   if (summary.withoutSale > 0) {
     note += " The " + WholeText(summary.withoutSale) +
             (summary.withoutSale == 1 ? " animal still on the farm is"

@@ -45,15 +45,6 @@ TEST(ExchangeValues, PriceTakesWholeDecimalNumbersOnly) {
   }
 }
 
-TEST(ExchangeValues, WholeNumberIsNeverCut) {
-  EXPECT_EQ(ParseWholeNumber("-2147483648").value, -2147483648);
-  EXPECT_EQ(ParseWholeNumber("2147483648").verdict, WholeNumberVerdict::kTooLarge);
-  EXPECT_EQ(ParseWholeNumber("-2147483649").verdict, WholeNumberVerdict::kTooLarge);
-  for (const char* text : {"", "-", "1,050", "3.85", "12 ", "1e3", "+5", "٣"}) {
-    EXPECT_EQ(ParseWholeNumber(text).verdict, WholeNumberVerdict::kNotWhole) << text;
-  }
-}
-
 // A float goes through its six-digit text and back unchanged, which the round trip needs.
 TEST(ExchangeValues, PriceTextIsStable) {
   for (const float value : {3.1234567F, 1990.4567F, 1e-5F, 123456789.0F, -0.1F, 85477.19F}) {
