@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "command/herd_columns.h"
-#include "exchange/csv_import.h"
 #include "exchange/herd_header.h"
+#include "exchange/herd_import.h"
 #include "exchange/herd_values.h"
 #include "records/farm_animal.h"
 

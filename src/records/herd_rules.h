@@ -26,6 +26,9 @@ inline constexpr std::string_view kEmptySlotId = "0";
 // The text of a date or name that was never entered.
 inline constexpr std::string_view kUnfilled = "unfilled";
 
+// Gives a record the values of a slot that holds no animal: ID "0", texts "unfilled", numbers 0.
+void ResetToEmptySlot(FarmAnimal& record);
+
 // Makes the record an unsold one: no sell date, sell weight, price, processing cost or gross sale
 // price, and the sold flag cleared. The sale values of an animal entered without sales data.
 void MakeUnsold(FarmAnimal& record);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "record_builder.h"
+#include "records/herd_rules.h"
 
 namespace {
 
