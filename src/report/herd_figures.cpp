@@ -84,6 +84,10 @@ std::string_view YearLabel(int year) {
 
 }  // namespace
 
+std::string TwoDigitYearRule() {
+  return std::to_string(kCentury) + " + yy";
+}
+
 Figure MoneyFigure(double value) {
   if (!std::isfinite(value)) {
     return {.gap = Gap::kTooLarge};

@@ -66,6 +66,9 @@ inline constexpr std::string_view kUnknownYear = "unknown";
 // year ("unknown"). Members without sale details (still on the farm) are left out.
 std::vector<GroupFigures> BySaleYear(MemberView members);
 
+// How a year is read from the two digits of a date, in the words of the page: "2000 + yy".
+std::string TwoDigitYearRule();
+
 // What one animal earned. The sale figures mean something only when it has sale details.
 struct AnimalFigures {
   bool hasSale = false;
