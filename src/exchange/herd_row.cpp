@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -53,11 +54,11 @@ bool Agrees(float given, float derived) {
              kSixDigitRounding * std::max(std::abs(given), std::abs(derived));
 }
 
-// Stores a value that was read; false when there is none.
-template <typename Value>
-bool Take(const std::optional<Value>& read, Value& value) {
+// Stores a value that was read with the field's setter; false when there is none.
+template <typename Value, typename Setter>
+bool Store(std::optional<Value> read, Setter set, FarmAnimal& record) {
   if (read) {
-    value = *read;
+    set(record, std::move(*read));
   }
   return read.has_value();
 }
@@ -143,29 +144,21 @@ HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
 std::optional<FarmAnimal> HerdRowReader::Read() {
   RefuseLineBreaks();
   EmptyDashes();
-  const std::optional<std::string> id = AnimalId();
-  const std::optional<std::string> supplier = Name(HerdColumn::kSupplier);
-  const std::optional<std::string> bought = Date(HerdColumn::kBoughtDate);
-  const std::optional<std::string> breed = Name(HerdColumn::kBreed);
-  const std::optional<std::string> sex = Sex();
-  const std::optional<int> cost = Whole(HerdColumn::kCost);
-  const std::optional<int> weightIn = Whole(HerdColumn::kWeightIn);
   FarmAnimal record;
   ResetToEmptySlot(record);  // the sale values of an animal entered without sale details
-  const bool saleRead = ReadSale(record);
-  if (!id || !supplier || !bought || !breed || !sex || !cost || !weightIn || !saleRead ||
-      lineBreaks_.any()) {
+  // Every cell is read, so that every refused one is reported.
+  bool read = true;
+  for (const FieldRow& field : kRecordFields) {
+    if (!field.saleDetail && !field.mayBeMissing) {
+      read = ReadCell(field, record) && read;
+    }
+  }
+  read = ReadSale(record) && read;
+  if (!read || lineBreaks_.any()) {
     return std::nullopt;
   }
-  record.setAnimalid(false, *id);
-  record.setSupplierName(false, *supplier);
-  record.setBoughtDate(false, *bought);
-  record.setBreed(false, *breed);
-  record.setSex(false, *sex);
-  record.setCost(false, *cost);
-  record.setInWeight(false, *weightIn);
   if (AnySaleCellFilled()) {
-    NoticeSaleBeforePurchase(*bought, record.getSellDate());
+    NoticeSaleBeforePurchase(record.getBoughtDate(), record.getSellDate());
   }
   return record;
 }
@@ -230,15 +223,29 @@ void HerdRowReader::EmptyDashes() {
   }
 }
 
-std::optional<std::string> HerdRowReader::AnimalId() const {
-  const std::string_view cell = Cell(HerdColumn::kAnimalId);
+bool HerdRowReader::ReadCell(const FieldRow& field, FarmAnimal& record) const {
+  const HerdColumn column = field.field;
+  switch (field.value) {
+    case FieldValue::kAnimalId: return Store(AnimalId(column), field.setText, record);
+    case FieldValue::kName: return Store(Name(column), field.setText, record);
+    case FieldValue::kDate: return Store(Date(column), field.setText, record);
+    case FieldValue::kSex: return Store(Sex(column), field.setText, record);
+    case FieldValue::kAmount:
+      return field.kind == FieldKind::kWhole ? Store(Whole(column), field.setWhole, record)
+                                             : Store(Price(column), field.setDecimal, record);
+    case FieldValue::kSoldFlag: break;
+  }
+  return true;
+}
+
+std::optional<std::string> HerdRowReader::AnimalId(HerdColumn column) const {
+  const std::string_view cell = Cell(column);
   if (cell.size() == kAnimalIdLength && FarmAnimal::CheckIfAnimalIdIsValid(std::string(cell))) {
     return std::string(cell);
   }
   std::optional<std::string> restored = RestoreDroppedZeros(cell);
   if (restored) {
-    NoticeReading(HerdColumn::kAnimalId, Reading::kZerosRestored, *restored,
-                  ", its leading zeros restored");
+    NoticeReading(column, Reading::kZerosRestored, *restored, ", its leading zeros restored");
     return restored;
   }
   // Advice on the column's format only for a number whose digits the spreadsheet lost.
@@ -246,7 +253,7 @@ std::optional<std::string> HerdRowReader::AnimalId() const {
   if (IsScientificNumber(cell)) {
     reason += kIdDigitsLost;
   }
-  static_cast<void>(Refuse(HerdColumn::kAnimalId, reason));
+  static_cast<void>(Refuse(column, reason));
   return std::nullopt;
 }
 
@@ -283,10 +290,8 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       }
       return std::move(date.date);
     case DateVerdict::kMonthFirst: {
-      bool& shown = column == HerdColumn::kBoughtDate ? dateColumns_.boughtMonthFirst
-                                                      : dateColumns_.soldMonthFirst;
-      if (!shown) {
-        shown = true;
+      if (!dateColumns_.monthFirst.test(static_cast<std::size_t>(column))) {
+        dateColumns_.monthFirst.set(static_cast<std::size_t>(column));
         static_cast<void>(Refuse(
             column, "shows that the column holds dates month first (" +
                         std::to_string(date.notAMonth) +
@@ -311,21 +316,23 @@ void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
                                              const std::string& sold) const {
   const std::optional<int> days = DaysBetween(bought, sold);
   if (days && *days < 0) {
-    Warn(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
+    Warn(HerdColumn::kSoldDate, "is before the " +
+                                    std::string(ColumnName(HerdColumn::kBoughtDate)) + " " +
+                                    bought + "; kept as it is");
   }
 }
 
-std::optional<std::string> HerdRowReader::Sex() const {
-  const std::string_view cell = Cell(HerdColumn::kSex);
+std::optional<std::string> HerdRowReader::Sex(HerdColumn column) const {
+  const std::string_view cell = Cell(column);
   if (cell.size() == 1 && FarmAnimal::CheckIfSexIsValid(std::string(cell))) {
     return std::string(cell);
   }
   std::optional<std::string> sex = ReadSexCell(cell);
   if (sex) {
-    NoticeReading(HerdColumn::kSex, Reading::kSexWord, *sex);
+    NoticeReading(column, Reading::kSexWord, *sex);
     return sex;
   }
-  static_cast<void>(Refuse(HerdColumn::kSex, kSexReason));
+  static_cast<void>(Refuse(column, kSexReason));
   return std::nullopt;
 }
 
@@ -417,36 +424,37 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
                           [this](HerdColumn column) { return Cell(column).empty(); })) {
     return RefuseSomeSaleDetails();
   }
-  SaleDetails sale;
-  // Every cell is checked, so that every refused one is reported.
-  const bool weightRead = ReadSaleCell(HerdColumn::kWeightOut, sale);
-  const bool priceRead = ReadSaleCell(HerdColumn::kPricePerKg, sale);
-  const bool dateRead = ReadSaleCell(HerdColumn::kSoldDate, sale);
-  const bool processingRead = ReadSaleCell(HerdColumn::kProcessingCost, sale);
+  std::bitset<kHerdColumnCount> refused;
+  for (const HerdColumn column : kSaleDetails) {
+    refused[static_cast<std::size_t>(column)] = !ReadCell(FieldOf(column), record);
+  }
   const bool soldCellRight = CheckSoldCell(true);
-  if (!weightRead || !priceRead || !GrossSalePrice(sale.weightOut, sale.price, sale.gross) ||
-      !dateRead || !processingRead || !soldCellRight) {
+  // The gross sale price is derived from the weight out and the price, once both are read.
+  float gross = 0.0F;
+  const bool grossRight =
+      !refused[static_cast<std::size_t>(HerdColumn::kWeightOut)] &&
+      !refused[static_cast<std::size_t>(HerdColumn::kPricePerKg)] &&
+      GrossSalePrice(record.getOutWeight(), record.getRetailPricePerkg(), gross);
+  if (refused.any() || !grossRight || !soldCellRight) {
     return false;
   }
-  record.setSellDate(false, sale.soldDate);
-  record.setOutWeight(false, sale.weightOut);
-  record.setRetailPricePerkg(false, sale.price);
-  record.setAvCostProcess(false, sale.processing);
-  record.setGrossSaleprice(false, sale.gross);
+  record.setGrossSaleprice(false, gross);
   record.setSoldFlag(1);  // after the sell date, which clears it
   return true;
 }
 
+static_assert(kSaleDetails.size() == 4, "the refusal below says \"all four\"");
+
 bool HerdRowReader::RefuseSomeSaleDetails() const {
   std::vector<HerdColumn> filled;
   std::vector<HerdColumn> empty;
-  SaleDetails sale;
+  FarmAnimal sale;
   for (const HerdColumn column : kSaleDetails) {
     if (Cell(column).empty()) {
       empty.push_back(column);
     } else {
       filled.push_back(column);
-      static_cast<void>(ReadSaleCell(column, sale));  // the filled ones must be right too
+      static_cast<void>(ReadCell(FieldOf(column), sale));  // the filled ones must be right too
     }
   }
   // In the order the file shows them.
@@ -459,15 +467,6 @@ bool HerdRowReader::RefuseSomeSaleDetails() const {
                                 " empty; fill all four for an animal sold, none for one not sold"});
   }
   return false;
-}
-
-bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
-  switch (column) {
-    case HerdColumn::kSoldDate: return Take(Date(column), sale.soldDate);
-    case HerdColumn::kWeightOut: return Take(Whole(column), sale.weightOut);
-    case HerdColumn::kPricePerKg: return Take(Price(column), sale.price);
-    default: return Take(Whole(column), sale.processing);
-  }
 }
 
 bool HerdRowReader::CheckUnsold() const {

@@ -7,6 +7,7 @@
 
 #include "records/farm_animal.h"
 #include "records/member_view.h"
+#include "records/record_fields.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_writer.h"
@@ -26,32 +27,8 @@ using AnimalCell = void (*)(const AnimalRow&);
 void NoCell(const AnimalRow& row) {
   row.page.EmptyCell();
 }
-void IdCell(const AnimalRow& row) {
-  row.page.RowHeader(CellKind::kCode, row.member.getAnimalid());
-}
-void SupplierCell(const AnimalRow& row) {
-  row.page.TextCell(CellKind::kName, row.member.getSupplierName());
-}
-void BreedCell(const AnimalRow& row) {
-  row.page.TextCell(CellKind::kName, row.member.getBreed());
-}
-void SexCell(const AnimalRow& row) {
-  row.page.TextCell(CellKind::kCode, row.member.getSex());
-}
-void BoughtCell(const AnimalRow& row) {
-  row.page.TextCell(CellKind::kCode, row.member.getBoughtDate());
-}
-void SoldCell(const AnimalRow& row) {
-  row.page.TextCell(CellKind::kCode, row.member.getSellDate());
-}
 void DaysCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.daysOnFarm, 0);
-}
-void WeightInCell(const AnimalRow& row) {
-  row.page.WholeCell(std::int64_t{row.member.getInWeight()});
-}
-void WeightOutCell(const AnimalRow& row) {
-  row.page.WholeCell(std::int64_t{row.member.getOutWeight()});
 }
 void GainedCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.kgGained, 0);
@@ -62,14 +39,45 @@ void DailyGainCell(const AnimalRow& row) {
 void CostsCell(const AnimalRow& row) {
   row.page.FigureCell(MoneyFigure(static_cast<double>(row.figures.costs)), 2);
 }
-void GrossCell(const AnimalRow& row) {
-  row.page.FigureCell(MoneyFigure(row.member.getGrossSaleprice()), 2);
-}
 void MarginCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.margin, 2, true);
 }
 void BreakevenCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.breakeven, 2);
+}
+
+// What the cells of a field's column hold.
+constexpr CellKind KindOf(const FieldRow& field) {
+  switch (field.value) {
+    case FieldValue::kName: return CellKind::kName;
+    case FieldValue::kAmount:
+    case FieldValue::kSoldFlag: return CellKind::kFigure;
+    case FieldValue::kAnimalId:
+    case FieldValue::kDate:
+    case FieldValue::kSex: break;
+  }
+  return CellKind::kCode;
+}
+
+// A field's value as the record holds it: text as it is, a whole number, a price in euros and
+// cents. With `NamesRow`, the text is the row's header.
+template <RecordField Field, bool NamesRow = false>
+void FieldCell(const AnimalRow& row) {
+  constexpr const FieldRow& field = FieldOf(Field);
+  if constexpr (IsText(field.kind)) {
+    constexpr auto get = field.text;
+    if constexpr (NamesRow) {
+      row.page.RowHeader(KindOf(field), (row.member.*get)());
+    } else {
+      row.page.TextCell(KindOf(field), (row.member.*get)());
+    }
+  } else if constexpr (field.kind == FieldKind::kWhole) {
+    constexpr auto get = field.whole;
+    row.page.WholeCell(std::int64_t{(row.member.*get)()});
+  } else {
+    constexpr auto get = field.decimal;
+    row.page.FigureCell(MoneyFigure((row.member.*get)()), 2);
+  }
 }
 
 // A column of the table of each animal: its header, its cell in the row of an animal with sale
@@ -82,28 +90,38 @@ struct AnimalColumn {
   std::string_view footnote = {};
 };
 
+// The column of a field, headed as the field table heads it on the page, with the unit of its
+// quantity; an animal still on the farm has no sale details to show.
+template <RecordField Field, bool NamesRow = false>
+constexpr AnimalColumn FieldColumn() {
+  constexpr const FieldRow& field = FieldOf(Field);
+  return {{KindOf(field), field.pageHeading, UnitOf(field.quantity)},
+          FieldCell<Field, NamesRow>,
+          field.saleDetail ? NoCell : FieldCell<Field, NamesRow>};
+}
+
 // The columns of the table of each animal, in their order: a new column is a row here, with the
-// cell that shows it.
+// cell that shows it. The first, the animal's ID, names the row.
 constexpr std::array kAnimalColumns = {
-    AnimalColumn{{CellKind::kCode, "Animal ID"}, IdCell, IdCell},
-    AnimalColumn{{CellKind::kName, "Supplier"}, SupplierCell, SupplierCell},
-    AnimalColumn{{CellKind::kName, "Breed"}, BreedCell, BreedCell},
-    AnimalColumn{{CellKind::kCode, "Sex"}, SexCell, SexCell},
-    AnimalColumn{{CellKind::kCode, "Bought"}, BoughtCell, BoughtCell},
-    AnimalColumn{{CellKind::kCode, "Sold"}, SoldCell, NoCell},
+    FieldColumn<RecordField::kAnimalId, true>(),
+    FieldColumn<RecordField::kSupplier>(),
+    FieldColumn<RecordField::kBreed>(),
+    FieldColumn<RecordField::kSex>(),
+    FieldColumn<RecordField::kBoughtDate>(),
+    FieldColumn<RecordField::kSoldDate>(),
     AnimalColumn{{CellKind::kFigure, "Days on farm"},
                  DaysCell,
                  NoCell,
                  "days on farm run from the bought date to the sold date"},
-    AnimalColumn{{CellKind::kFigure, "Weight in", "kg"}, WeightInCell, WeightInCell},
-    AnimalColumn{{CellKind::kFigure, "Weight out", "kg"}, WeightOutCell, NoCell},
+    FieldColumn<RecordField::kWeightIn>(),
+    FieldColumn<RecordField::kWeightOut>(),
     AnimalColumn{{CellKind::kFigure, "Kg gained"}, GainedCell, NoCell},
     AnimalColumn{{CellKind::kFigure, "Average daily gain", "kg/day"},
                  DailyGainCell,
                  NoCell,
                  "the daily gain is the kilograms gained over those days"},
     AnimalColumn{{CellKind::kFigure, "Cost + processing", "€"}, CostsCell, CostsCell},
-    AnimalColumn{{CellKind::kFigure, "Gross sale price", "€"}, GrossCell, NoCell},
+    FieldColumn<RecordField::kGrossSalePrice>(),
     AnimalColumn{{CellKind::kFigure, "Margin", "€", true},
                  MarginCell,
                  NoCell,

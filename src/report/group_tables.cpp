@@ -8,6 +8,7 @@
 
 #include "records/herd_totals.h"
 #include "records/member_view.h"
+#include "records/record_fields.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_text.h"
@@ -110,8 +111,8 @@ void AddSection(PageWriter& page, const GroupTable& table) {
 }  // namespace
 
 void AddBySupplier(PageWriter& page, MemberView members) {
-  const GroupTable table{"by-supplier", "By supplier", "Supplier", "Animals",
-                         "Profit or loss of each supplier's animals (€)"};
+  const GroupTable table{"by-supplier", "By supplier", FieldOf(RecordField::kSupplier).pageHeading,
+                         "Animals", "Profit or loss of each supplier's animals (€)"};
   AddSection(page, table);
   AddGroupTable(page, table, BySupplier(members));
   page.Note(

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "records/record_fields.h"
+
 // What a column of the page's tables holds, which decides how its cells are aligned, wrapped and
 // cut.
 enum class CellKind {
@@ -21,6 +23,17 @@ struct Column {
   std::string_view unit = {};
   bool keptInView = false;
 };
+
+// The unit the page writes after the heading of an amount's column.
+constexpr std::string_view UnitOf(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kWeight: return "kg";
+    case Quantity::kMoney: return "€";
+    case Quantity::kPricePerKg: return "€/kg";
+    case Quantity::kNone: break;
+  }
+  return {};
+}
 
 // The headers of a table's columns, each of which holds its own as `header`.
 template <typename TableColumn, std::size_t Count>
