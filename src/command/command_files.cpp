@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/command_call.h"
 #include "command/file_kinds.h"
 #include "records/herd_rules.h"
 #include "storage/file_access.h"
@@ -202,6 +203,25 @@ bool WriteFileSafely(const fs::path& path, const std::function<void(std::ostream
       break;
   }
   return false;
+}
+
+int WriteToFileOrOutput(const std::optional<fs::path>& file, Existing existing,
+                        const std::function<void(std::ostream&)>& write, std::string_view text,
+                        std::size_t animals, std::ostream& out, std::ostream& err) {
+  if (!file) {
+    write(out);
+    out << std::flush;
+    if (!out) {
+      err << "herd: " << text << " could not be written to standard output\n";
+      return kCommandFailed;
+    }
+    return kCommandDone;
+  }
+  if (!WriteFileSafely(*file, write, existing, err)) {
+    return kCommandFailed;
+  }
+  ReportWritten(out, *file, animals);
+  return kCommandDone;
 }
 
 bool RefuseSameFile(const fs::path& read, const fs::path& written, std::ostream& err) {
