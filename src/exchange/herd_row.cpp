@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,13 +55,24 @@ bool Agrees(float given, float derived) {
              kSixDigitRounding * std::max(std::abs(given), std::abs(derived));
 }
 
-// Stores a value that was read with the field's setter; false when there is none.
-template <typename Value, typename Setter>
-bool Store(std::optional<Value> read, Setter set, FarmAnimal& record) {
-  if (read) {
-    set(record, std::move(*read));
-  }
-  return read.has_value();
+// Calls `visit` with each sale detail in order, as a std::integral_constant<HerdColumn, ...>.
+template <typename Visit>
+void ForEachSaleDetail(const Visit& visit) {
+  ForEachPlace<kSaleDetails.size()>([&visit](auto place) {
+    visit(std::integral_constant<HerdColumn, kSaleDetails.at(decltype(place)::value)>{});
+  });
+}
+
+// The reasons made of the rules' numbers, made once.
+const std::string& IdReason() {
+  static const std::string reason = "must be " + std::to_string(kAnimalIdLength) + " digits";
+  return reason;
+}
+const std::string& YearReason() {
+  static const std::string reason = "must have a year from " + std::to_string(kCentury) + " to " +
+                                    std::to_string(kLastYear) +
+                                    ", as the herd data file keeps only its last two digits";
+  return reason;
 }
 
 std::string_view UnitOf(HerdColumn column) {
@@ -141,6 +153,47 @@ HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
       dateColumns_(dateColumns),
       findings_(findings) {}
 
+// ReadValue and ReadCell are declared inline so that the compiler builds them into the reading of
+// a row, which runs for every row of a file of any size.
+template <RecordField Field>
+inline auto HerdRowReader::ReadValue() const {
+  constexpr const FieldRow& field = FieldOf(Field);
+  static_assert(!field.mayBeMissing, "a derived field is read with what it is derived from");
+  if constexpr (field.value == FieldValue::kAnimalId) {
+    return AnimalId(Field);
+  } else if constexpr (field.value == FieldValue::kName) {
+    return Name(Field);
+  } else if constexpr (field.value == FieldValue::kDate) {
+    return Date(Field);
+  } else if constexpr (field.value == FieldValue::kSex) {
+    return Sex(Field);
+  } else if constexpr (field.kind == FieldKind::kWhole) {
+    return Whole(Field);
+  } else {
+    return Price(Field);
+  }
+}
+
+// Each setter is taken into a constant of its own: only then is it called directly.
+template <RecordField Field>
+inline bool HerdRowReader::ReadCell(FarmAnimal* record) const {
+  constexpr const FieldRow& field = FieldOf(Field);
+  auto value = ReadValue<Field>();
+  if (value && record != nullptr) {
+    if constexpr (IsText(field.kind)) {
+      constexpr auto set = field.setText;
+      set(*record, std::move(*value));
+    } else if constexpr (field.kind == FieldKind::kWhole) {
+      constexpr auto set = field.setWhole;
+      set(*record, *value);
+    } else {
+      constexpr auto set = field.setDecimal;
+      set(*record, *value);
+    }
+  }
+  return value.has_value();
+}
+
 std::optional<FarmAnimal> HerdRowReader::Read() {
   RefuseLineBreaks();
   EmptyDashes();
@@ -148,11 +201,12 @@ std::optional<FarmAnimal> HerdRowReader::Read() {
   ResetToEmptySlot(record);  // the sale values of an animal entered without sale details
   // Every cell is read, so that every refused one is reported.
   bool read = true;
-  for (const FieldRow& field : kRecordFields) {
-    if (!field.saleDetail && !field.mayBeMissing) {
-      read = ReadCell(field, record) && read;
+  ForEachField([this, &record, &read](auto field) {
+    constexpr const FieldRow& row = FieldOf(decltype(field)::value);
+    if constexpr (!row.saleDetail && !row.mayBeMissing) {
+      read = ReadCell<row.field>(read ? &record : nullptr) && read;
     }
-  }
+  });
   read = ReadSale(record) && read;
   if (!read || lineBreaks_.any()) {
     return std::nullopt;
@@ -223,21 +277,6 @@ void HerdRowReader::EmptyDashes() {
   }
 }
 
-bool HerdRowReader::ReadCell(const FieldRow& field, FarmAnimal& record) const {
-  const HerdColumn column = field.field;
-  switch (field.value) {
-    case FieldValue::kAnimalId: return Store(AnimalId(column), field.setText, record);
-    case FieldValue::kName: return Store(Name(column), field.setText, record);
-    case FieldValue::kDate: return Store(Date(column), field.setText, record);
-    case FieldValue::kSex: return Store(Sex(column), field.setText, record);
-    case FieldValue::kAmount:
-      return field.kind == FieldKind::kWhole ? Store(Whole(column), field.setWhole, record)
-                                             : Store(Price(column), field.setDecimal, record);
-    case FieldValue::kSoldFlag: break;
-  }
-  return true;
-}
-
 std::optional<std::string> HerdRowReader::AnimalId(HerdColumn column) const {
   const std::string_view cell = Cell(column);
   if (cell.size() == kAnimalIdLength && FarmAnimal::CheckIfAnimalIdIsValid(std::string(cell))) {
@@ -249,11 +288,11 @@ std::optional<std::string> HerdRowReader::AnimalId(HerdColumn column) const {
     return restored;
   }
   // Advice on the column's format only for a number whose digits the spreadsheet lost.
-  std::string reason = "must be " + std::to_string(kAnimalIdLength) + " digits";
   if (IsScientificNumber(cell)) {
-    reason += kIdDigitsLost;
+    static_cast<void>(Refuse(column, IdReason() + std::string(kIdDigitsLost)));
+  } else {
+    static_cast<void>(Refuse(column, IdReason()));
   }
-  static_cast<void>(Refuse(column, reason));
   return std::nullopt;
 }
 
@@ -301,10 +340,7 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       return std::nullopt;
     }
     case DateVerdict::kYearOutOfRange:
-      static_cast<void>(Refuse(column, "must have a year from " + std::to_string(kCentury) +
-                                           " to " + std::to_string(kLastYear) +
-                                           ", as the herd data file keeps only its last two "
-                                           "digits"));
+      static_cast<void>(Refuse(column, YearReason()));
       return std::nullopt;
     case DateVerdict::kNotADate: break;
   }
@@ -425,9 +461,10 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
     return RefuseSomeSaleDetails();
   }
   std::bitset<kHerdColumnCount> refused;
-  for (const HerdColumn column : kSaleDetails) {
-    refused[static_cast<std::size_t>(column)] = !ReadCell(FieldOf(column), record);
-  }
+  ForEachSaleDetail([this, &record, &refused](auto detail) {
+    constexpr HerdColumn kColumn = decltype(detail)::value;
+    refused[static_cast<std::size_t>(kColumn)] = !ReadCell<kColumn>(&record);
+  });
   const bool soldCellRight = CheckSoldCell(true);
   // The gross sale price is derived from the weight out and the price, once both are read.
   float gross = 0.0F;
@@ -448,15 +485,15 @@ static_assert(kSaleDetails.size() == 4, "the refusal below says \"all four\"");
 bool HerdRowReader::RefuseSomeSaleDetails() const {
   std::vector<HerdColumn> filled;
   std::vector<HerdColumn> empty;
-  FarmAnimal sale;
-  for (const HerdColumn column : kSaleDetails) {
-    if (Cell(column).empty()) {
-      empty.push_back(column);
+  ForEachSaleDetail([this, &filled, &empty](auto detail) {
+    constexpr HerdColumn kColumn = decltype(detail)::value;
+    if (Cell(kColumn).empty()) {
+      empty.push_back(kColumn);
     } else {
-      filled.push_back(column);
-      static_cast<void>(ReadCell(FieldOf(column), sale));  // the filled ones must be right too
+      filled.push_back(kColumn);
+      static_cast<void>(ReadCell<kColumn>(nullptr));  // the filled ones must be right too
     }
-  }
+  });
   // In the order the file shows them.
   const auto place = [this](HerdColumn column) { return Place(column); };
   std::ranges::sort(filled, {}, place);

@@ -58,9 +58,14 @@ class HerdRowReader {
   // Empties the sale cells that hold only a dash or "n/a".
   void EmptyDashes();
 
-  // Reads the field's cell as its value is read and stores it in the record; false once refused.
-  // The fields derived from others are read with what they are derived from (ReadSale).
-  [[nodiscard]] bool ReadCell(const FieldRow& field, FarmAnimal& record) const;
+  // Reads the field's cell as its value is read and stores it in `record`, where one is given (a
+  // row already refused is only checked); false once refused. The fields derived from others are
+  // read with what they are derived from (ReadSale).
+  template <RecordField Field>
+  [[nodiscard]] bool ReadCell(FarmAnimal* record) const;
+  // The field's cell read as its value is read; none once refused.
+  template <RecordField Field>
+  [[nodiscard]] auto ReadValue() const;
 
   [[nodiscard]] std::optional<std::string> AnimalId(HerdColumn column) const;
   [[nodiscard]] std::optional<std::string> Name(HerdColumn column) const;

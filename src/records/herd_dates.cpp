@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "text/characters.h"
-#include "text/number_text.h"
 
 namespace {
 
@@ -33,9 +32,10 @@ bool IsMonthDigits(std::string_view month) {
          (month[0] != '1' || IsOneOf(month[1], "012"));
 }
 
-// The two digits at `at`, which the caller has seen to be digits.
+// The two digits at `at`, which the caller has seen to be digits (IsHerdDate, IsYearKey): worked
+// out directly, as this runs for every date of every total and page.
 int TwoDigits(std::string_view text, std::size_t at) {
-  return WholeFromText<int>(text.substr(at, 2)).value_or(0);
+  return ((text[at] - '0') * 10) + (text[at + 1] - '0');
 }
 
 void AppendTwoDigits(std::string& text, int value) {

@@ -34,11 +34,17 @@ enum class NotWhole { kNotANumber, kOutOfRange };
 // type); none for anything else, an empty text, or a number out of the type's range. `why`, where
 // given, is then told which of the two it was.
 template <typename Number>
-std::optional<Number> WholeFromText(std::string_view text, NotWhole* why = nullptr) {
+inline std::optional<Number> WholeFromText(std::string_view text, NotWhole* why = nullptr) {
+  if (text.empty()) {
+    if (why != nullptr) {
+      *why = NotWhole::kNotANumber;
+    }
+    return std::nullopt;
+  }
   Number value = 0;
   const char* const last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, value);
-  if (!text.empty() && error == std::errc() && end == last) {
+  if (error == std::errc() && end == last) {
     return value;
   }
   if (why != nullptr) {
