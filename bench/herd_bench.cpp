@@ -26,13 +26,13 @@
 #include "console/console.h"
 #include "main/menus.h"
 #include "quiet_console.h"
+#include "records/herd_rules.h"
 #include "register/containers.h"
 
 namespace {
 
 std::string AnimalId(int n) {
-  std::string digits = std::to_string(n + 1);
-  return std::string(12 - digits.size(), '0') + digits;
+  return AnimalIdWithZeros(std::to_string(n + 1));
 }
 
 // What a farmer types for one new sold member, after the menu choice's line end.
@@ -235,7 +235,7 @@ std::vector<Phase> FastestPhases(int size) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--session") {
-    WriteSession(argv[2], 1000);
+    WriteSession(argv[2], kHerdCapacity);
     return 0;
   }
   if (argc == 3 && std::string(argv[1]) == "--count-reads") {
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(folder);
 
   std::printf("%-28s %6s %12s %16s\n", "phase", "slots", "total ms", "us per operation");
-  for (const int size : {100, 300, 1000}) {
+  for (const int size : {100, 300, kHerdCapacity}) {
     for (const Phase& phase : FastestPhases(size)) {
       const double ms = phase.seconds * 1e3;
       std::printf("%-28s %6d %12.2f %16.2f\n", phase.name.c_str(), size, ms,

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "fuzz_folder.h"
 #include "quiet_console.h"
+#include "records/herd_rules.h"
 #include "register/containers.h"
 
 namespace {

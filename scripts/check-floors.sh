@@ -4,6 +4,9 @@
 # - a file includes headers of its own folder and of lower floors only, never of a higher floor
 #   or of another folder on its own floor, nor of a folder its own folder may never read (the
 #   table "Never included");
+# - no two units (a header with its source files: NAME.h, NAME.cpp, NAME_posix.cpp and
+#   NAME_windows.cpp of one folder) include each other, in either file of either, but the pairs
+#   ARCHITECTURE.md lists as known exceptions, each of which must still be such a pair;
 # - each library of the top CMakeLists.txt (herd_floor NAME SOURCES ... BELOW ...) holds the
 #   sources of one floor and links only libraries of lower floors, never one it may not read.
 # Prints each breach; exits 1 if there is one.
@@ -51,6 +54,40 @@ while IFS=: read -r file line included; do
   may_read "$own" "$other" ||
     breach "$file:$line: src/$own (floor ${floor[$own]:-?}) includes src/$other (floor ${floor[$other]:-?})"
 done < <(grep -rnE '^#include "[a-z_]+/' src)
+
+# The unit of a file: src/FOLDER/NAME without its extension or its system's suffix.
+unit_of() {
+  local unit=${1%.*}
+  unit=${unit%_posix} && unit=${unit%_windows}
+  echo "${unit#src/}"
+}
+# Each unit's includes of another unit, with the first place that includes it.
+declare -A includes
+while IFS=: read -r file line included; do
+  from=$(unit_of "$file")
+  header=${included#*\"} && to=$(unit_of "src/${header%%\"*}")
+  key="$from $to"
+  [ "$from" = "$to" ] || [ -n "${includes[$key]:-}" ] || includes[$key]="$file:$line"
+done < <(grep -rnE '^#include "[a-z_]+/' src | sort -t: -k1,1 -k2,2n)
+# The known exceptions: "- `src/a/b` and `src/c/d`" in the section of ARCHITECTURE.md about them.
+declare -A excepted
+while read -r first second; do
+  excepted["$first $second"]=listed
+done < <(awk '/^## / { inside = /include each other/ } inside && /^- `src\// { print }' \
+  ARCHITECTURE.md | grep -oE 'src/[a-z0-9_]+/[a-z0-9_]+' | sed 's|^src/||' | paste -d' ' - - |
+  awk '{ if ($1 > $2) print $2, $1; else print $1, $2 }')
+while read -r from to; do
+  [[ "$from" < "$to" ]] && [ -n "${includes[$to $from]:-}" ] || continue
+  if [ -n "${excepted[$from $to]:-}" ]; then
+    excepted[$from $to]=found
+  else
+    breach "src/$from and src/$to include each other (${includes[$from $to]}, ${includes[$to $from]})"
+  fi
+done < <(printf '%s\n' "${!includes[@]}" | sort)
+while read -r first second; do
+  [ -z "$first" ] || [ "${excepted[$first $second]}" = found ] ||
+    breach "ARCHITECTURE.md: src/$first and src/$second no longer include each other; take them off its list of exceptions"
+done < <(printf '%s\n' "${!excepted[@]}" | sort)
 
 # The libraries: "NAME FOLDER..." of its sources, then "NAME: BELOW..." of its links.
 declare -A library_folder

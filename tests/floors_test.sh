@@ -30,6 +30,18 @@ cases=(
   "sed -i 's| src/records/herd_dates.cpp| src/records/herd_dates.cpp src/register/counter.cpp|' CMakeLists.txt"
   "CMakeLists.txt: herd_records holds sources of src/records and src/register, on two floors"
 
+  "two units that include each other, a header and a source file"
+  "sed -i '1a #include \"records/member_view.h\"' src/records/herd_dates.cpp && sed -i '1a #include \"records/herd_dates.h\"' src/records/member_view.h"
+  "src/records/herd_dates and src/records/member_view include each other (src/records/herd_dates.cpp:2, src/records/member_view.h:2)"
+
+  "two units that include each other through their system's files"
+  "sed -i '1a #include \"console/standard_input.h\"' src/console/console_mode_posix.cpp && sed -i '1a #include \"console/console_mode.h\"' src/console/standard_input_windows.cpp"
+  "src/console/console_mode and src/console/standard_input include each other (src/console/console_mode_posix.cpp:2, src/console/standard_input_windows.cpp:2)"
+
+  "a known exception that no longer holds"
+  "sed -i '/^## Units that include each other/a - \`src/text/utf8\` and \`src/text/safe_text\`' ARCHITECTURE.md"
+  "ARCHITECTURE.md: src/text/safe_text and src/text/utf8 no longer include each other; take them off its list of exceptions"
+
   "a folder with no floor"
   "mkdir src/extra && touch src/extra/extra.cpp"
   "src/extra has no floor in ARCHITECTURE.md"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <set>
@@ -13,6 +14,14 @@ inline constexpr int kCommandDone = 0;
 inline constexpr int kCommandFailed = 1;
 // The command was mistyped; the usage has been shown.
 inline constexpr int kCommandMistyped = 2;
+
+// The options that more than one command takes, each spelled once.
+inline constexpr std::string_view kReplaceOption = "--replace";
+inline constexpr std::string_view kDecimalCommaOption = "--decimal-comma";
+
+// The options of the commands that write a herd data file in another form, export and report.
+inline constexpr std::array<std::string_view, 2> kWriteOutOptions{kDecimalCommaOption,
+                                                                  kReplaceOption};
 
 // Where a command's results go: a terminal, where a person reads them, or a file or a pipe.
 enum class Output { kFileOrPipe, kTerminal };

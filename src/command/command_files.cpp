@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <ios>
+#include <istream>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/command_call.h"
 #include "command/file_kinds.h"
 #include "records/herd_rules.h"
 #include "storage/file_access.h"
@@ -50,6 +53,33 @@ bool SayWhyNotRead(const fs::path& path, ReadProblem problem, std::string_view e
     case ReadProblem::kCannotOpen: err << name << ": cannot be opened for reading\n"; break;
     case ReadProblem::kTooLarge: err << name << ": " << tooLarge << '\n'; break;
     case ReadProblem::kReadError: err << name << ": could not be read: " << error << '\n'; break;
+  }
+  return false;
+}
+
+// True, once said with the command that takes it, when the file given as a herd data file is a
+// CSV file or a spreadsheet's own file. A file that cannot be read is left to the reader of herd
+// data files, which says why.
+bool RefuseOtherKind(const fs::path& herdFile, std::ostream& err) {
+  FileReading file(herdFile, kLargestHerdFile);
+  constexpr std::streamsize kFirstBytes = 4096;
+  std::string firstBytes(kFirstBytes, '\0');
+  firstBytes.resize(
+      static_cast<std::size_t>(file.Stream().read(firstBytes.data(), kFirstBytes).gcount()));
+  if (file.Problem() != ReadProblem::kNone) {
+    return false;
+  }
+  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(firstBytes)) {
+    err << Shown(herdFile) << ": is " << spreadsheet->name
+        << ", not a herd data file; save it as CSV in its spreadsheet program, then use herd "
+           "import CSVFILE HERDFILE\n";
+    return true;
+  }
+  if (StartsLikeHerdCsv(firstBytes)) {
+    err << Shown(herdFile)
+        << ": is a CSV file, not a herd data file; to make a herd data file of it: herd import "
+        << ShownInCommand(herdFile) << " HERDFILE\n";
+    return true;
   }
   return false;
 }
@@ -173,6 +203,25 @@ bool WriteFileSafely(const fs::path& path, const std::function<void(std::ostream
       break;
   }
   return false;
+}
+
+int WriteToFileOrOutput(const std::optional<fs::path>& file, Existing existing,
+                        const std::function<void(std::ostream&)>& write, std::string_view text,
+                        std::size_t animals, std::ostream& out, std::ostream& err) {
+  if (!file) {
+    write(out);
+    out << std::flush;
+    if (!out) {
+      err << "herd: " << text << " could not be written to standard output\n";
+      return kCommandFailed;
+    }
+    return kCommandDone;
+  }
+  if (!WriteFileSafely(*file, write, existing, err)) {
+    return kCommandFailed;
+  }
+  ReportWritten(out, *file, animals);
+  return kCommandDone;
 }
 
 bool RefuseSameFile(const fs::path& read, const fs::path& written, std::ostream& err) {

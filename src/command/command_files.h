@@ -54,6 +54,14 @@ bool WriteFileSafely(const std::filesystem::path& path,
                      const std::function<void(std::ostream&)>& write, Existing existing,
                      std::ostream& err);
 
+// Writes what `write` writes to `file` through the safe replace and then says how many animals it
+// holds (ReportWritten), or to `out` when there is no file: the one way export and report put out
+// their text, which goes out as it is written. `text` names it where standard output fails ("the
+// CSV text"). Returns the exit status.
+int WriteToFileOrOutput(const std::optional<std::filesystem::path>& file, Existing existing,
+                        const std::function<void(std::ostream&)>& write, std::string_view text,
+                        std::size_t animals, std::ostream& out, std::ostream& err);
+
 // True, once said, when both names lead to the same file: a command never writes what it reads.
 bool RefuseSameFile(const std::filesystem::path& read, const std::filesystem::path& written,
                     std::ostream& err);

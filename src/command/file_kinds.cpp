@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
-#include <ios>
-#include <istream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "command/command_files.h"
 #include "command/csv_table.h"
 #include "command/csv_text.h"
 #include "command/herd_columns.h"
-#include "storage/file_access.h"
-#include "storage/herd_file_text.h"
 
 std::optional<SpreadsheetKind> FindSpreadsheetKind(std::string_view firstBytes) {
   constexpr std::size_t kFirstZipName = 30;
@@ -56,28 +49,4 @@ bool StartsLikeHerdCsv(std::string_view firstBytes) {
                                      herdColumns += ReadHeaderName(cell).column ? 1 : 0;
                                    }));
   return herdColumns >= 2;
-}
-
-bool RefuseOtherKind(const std::filesystem::path& herdFile, std::ostream& err) {
-  FileReading file(herdFile, kLargestHerdFile);
-  constexpr std::streamsize kFirstBytes = 4096;
-  std::string firstBytes(kFirstBytes, '\0');
-  firstBytes.resize(
-      static_cast<std::size_t>(file.Stream().read(firstBytes.data(), kFirstBytes).gcount()));
-  if (file.Problem() != ReadProblem::kNone) {
-    return false;
-  }
-  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(firstBytes)) {
-    err << Shown(herdFile) << ": is " << spreadsheet->name
-        << ", not a herd data file; save it as CSV in its spreadsheet program, then use herd "
-           "import CSVFILE HERDFILE\n";
-    return true;
-  }
-  if (StartsLikeHerdCsv(firstBytes)) {
-    err << Shown(herdFile)
-        << ": is a CSV file, not a herd data file; to make a herd data file of it: herd import "
-        << ShownInCommand(herdFile) << " HERDFILE\n";
-    return true;
-  }
-  return false;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <iosfwd>
 #include <optional>
 #include <string_view>
 
@@ -17,8 +15,3 @@ std::optional<SpreadsheetKind> FindSpreadsheetKind(std::string_view firstBytes);
 
 // True when the first line is the header row of a herd list: it names two herd columns or more.
 bool StartsLikeHerdCsv(std::string_view firstBytes);
-
-// True, once said with the command that takes it, when the file given as a herd data file is a
-// CSV file or a spreadsheet's own file. A file that cannot be read is left to the reader of herd
-// data files, which says why.
-bool RefuseOtherKind(const std::filesystem::path& herdFile, std::ostream& err);

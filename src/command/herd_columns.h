@@ -27,9 +27,9 @@ constexpr std::string_view ColumnName(HerdColumn column) {
   return FieldOf(column).name;
 }
 
-// Both are derived from the other cells, so a list may leave them out.
+// Derived from the other cells, so a list may leave it out.
 constexpr bool IsOptionalColumn(HerdColumn column) {
-  return column == HerdColumn::kSold || column == HerdColumn::kGrossSalePrice;
+  return FieldOf(column).mayBeMissing;
 }
 
 // The sale details that typed entry asks for together: all filled for an animal sold, all empty
@@ -65,25 +65,14 @@ constexpr std::array<HerdColumn, CountColumnsWhere(Holds)> ColumnsWhere() {
 inline constexpr std::array kSaleDetails = ColumnsWhere<IsSaleDetail>();
 inline constexpr std::array kSaleColumns = ColumnsWhere<IsSaleColumn>();
 
-// A whole number of kilograms, of euros, or a price in euros per kilogram.
-enum class Quantity { kNone, kWeight, kMoney, kPricePerKg };
-
+// What the column's numbers count; Quantity::kNone for a column of text or the sold flag.
 constexpr Quantity QuantityOf(HerdColumn column) {
-  switch (column) {
-    case HerdColumn::kWeightIn:
-    case HerdColumn::kWeightOut: return Quantity::kWeight;
-    case HerdColumn::kCost:
-    case HerdColumn::kProcessingCost:
-    case HerdColumn::kGrossSalePrice: return Quantity::kMoney;
-    case HerdColumn::kPricePerKg: return Quantity::kPricePerKg;
-    default: return Quantity::kNone;
-  }
+  return FieldOf(column).quantity;
 }
 
 // The column a header cell names. Case, blanks (line breaks too), underscores and hyphens do not
 // matter ("Animal  ID", "Bought_date", "WeightIn"), nor a unit after the name: a trailing "(...)"
-// or
-// ", ..." ("Cost (€)", "Weight out, kg"), which is then given as `unit`.
+// or ", ..." ("Cost (€)", "Weight out, kg"), which is then given as `unit`.
 struct HeaderName {
   std::optional<HerdColumn> column;
   std::string_view unit;  // the part of the cell left out to find the column; empty for none

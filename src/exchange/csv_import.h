@@ -3,19 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "command/csv_text.h"
-#include "exchange/import_findings.h"
-#include "records/farm_animal.h"
-
-// What a CSV file holds as herd records. The records count only when nothing was refused.
-struct HerdImport {
-  std::vector<FarmAnimal> records;
-  FindingList refusals;
-  NoticeList notices;
-  TextEncoding encoding = TextEncoding::kUtf8;  // as the file was read
-};
+#include "exchange/herd_import.h"
 
 // Larger than any herd list; a larger file is refused before it is read whole.
 inline constexpr std::size_t kLargestCsvText = std::size_t{8} << 20U;

@@ -10,6 +10,7 @@
 
 #include "records/herd_dates.h"
 #include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ class Pieces {
     if (length < fewest || length > most) {
       return -1;
     }
-    int value = 0;
-    for (const char digit : text_.substr(0, length)) {
-      value = (value * 10) + (digit - '0');
-    }
+    const int value = WholeFromText<int>(text_.substr(0, length)).value_or(-1);
     digits_ = length;
     text_.remove_prefix(length);
     return value;

@@ -8,12 +8,12 @@
 // for the day and month), yyyy-mm-dd, and the day, an English month's name and the year with a
 // hyphen or a space between them: 5-Nov-24, 12-Sept-2025, 5 November 2024 (the month's
 // three-letter abbreviation, "Sept", or its full name, in any case). A four-digit year must be
-// 2000 to 2099, the years the file's two digits keep.
+// one of kCentury to kLastYear, the years the file's two digits keep.
 enum class DateVerdict {
   kAsIs,            // already dd/mm/yy
   kConverted,       // another form, read as `date`
   kMonthFirst,      // d/m/y whose second number (`notAMonth`) is above 12: month first
-  kYearOutOfRange,  // a four-digit year outside 2000 to 2099
+  kYearOutOfRange,  // a four-digit year outside kCentury to kLastYear
   kNotADate,
 };
 

@@ -21,14 +21,14 @@ int RunExport(const CommandCall& call) {
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("export takes a herd data file and, optionally, a CSV file");
   }
-  if (operands.size() == 1 && call.Has("--replace")) {
+  if (operands.size() == 1 && call.Has(kReplaceOption)) {
     return call.mistyped("--replace needs a CSV file to replace");
   }
   const std::optional<fs::path> csvFile =
       operands.size() == 2 ? std::optional<fs::path>(PathFromUtf8(operands[1])) : std::nullopt;
   const ExportOptions options{
-      call.Has("--decimal-comma") ? CsvDialect::kDecimalComma : CsvDialect::kComma,
-      call.Has("--replace")};
+      call.Has(kDecimalCommaOption) ? CsvDialect::kDecimalComma : CsvDialect::kComma,
+      call.Has(kReplaceOption)};
   return ExportHerdFile(PathFromUtf8(operands[0]), csvFile, options, call.out, call.err);
 }
 
@@ -37,7 +37,7 @@ int RunImport(const CommandCall& call) {
     return call.mistyped("import takes a CSV file and a herd data file");
   }
   return ImportCsvFile(PathFromUtf8(call.operands[0]), PathFromUtf8(call.operands[1]),
-                       call.Has("--replace"), call.out, call.err);
+                       call.Has(kReplaceOption), call.out, call.err);
 }
 
 int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvFile,
@@ -52,24 +52,11 @@ int ExportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& csvF
   if (!records) {
     return kCommandFailed;
   }
-  // The CSV text goes out as it is written.
   const auto writeCsv = [&records, &options](std::ostream& to) {
     WriteHerdCsv(to, *records, options.dialect);
   };
-  if (!csvFile) {
-    writeCsv(out);
-    out << std::flush;
-    if (!out) {
-      err << "herd: the CSV text could not be written to standard output\n";
-      return kCommandFailed;
-    }
-    return kCommandDone;
-  }
-  if (!WriteFileSafely(*csvFile, writeCsv, existing, err)) {
-    return kCommandFailed;
-  }
-  ReportWritten(out, *csvFile, records->size());
-  return kCommandDone;
+  return WriteToFileOrOutput(csvFile, existing, writeCsv, "the CSV text", records->size(), out,
+                             err);
 }
 
 int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replace,

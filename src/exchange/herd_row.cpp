@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
 #include "text/characters.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -25,14 +28,11 @@ namespace {
 // read, so that no huge cell is ever copied.
 constexpr std::size_t kLongestNumberCell = 64;
 
-constexpr std::string_view kIdReason = "must be 12 digits";
 constexpr std::string_view kIdDigitsLost =
     "; in a spreadsheet, format the column as Text so that every digit is kept";
 constexpr std::string_view kLineBreakReason = "must be written on one line";
 constexpr std::string_view kDateReason =
     "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
-constexpr std::string_view kYearReason =
-    "must have a year from 2000 to 2099, as the herd data file keeps only its last two digits";
 constexpr std::string_view kSexReason =
     "must be m or f (M, F, male, female, heifer, cow, bull, bullock and steer are read too)";
 constexpr std::string_view kWholeReason =
@@ -55,13 +55,24 @@ bool Agrees(float given, float derived) {
              kSixDigitRounding * std::max(std::abs(given), std::abs(derived));
 }
 
-// Stores a value that was read; false when there is none.
-template <typename Value>
-bool Take(const std::optional<Value>& read, Value& value) {
-  if (read) {
-    value = *read;
-  }
-  return read.has_value();
+// Calls `visit` with each sale detail in order, as a std::integral_constant<HerdColumn, ...>.
+template <typename Visit>
+void ForEachSaleDetail(const Visit& visit) {
+  ForEachPlace<kSaleDetails.size()>([&visit](auto place) {
+    visit(std::integral_constant<HerdColumn, kSaleDetails.at(decltype(place)::value)>{});
+  });
+}
+
+// The reasons made of the rules' numbers, made once.
+const std::string& IdReason() {
+  static const std::string reason = "must be " + std::to_string(kAnimalIdLength) + " digits";
+  return reason;
+}
+const std::string& YearReason() {
+  static const std::string reason = "must have a year from " + std::to_string(kCentury) + " to " +
+                                    std::to_string(kLastYear) +
+                                    ", as the herd data file keeps only its last two digits";
+  return reason;
 }
 
 std::string_view UnitOf(HerdColumn column) {
@@ -142,32 +153,66 @@ HerdRowReader::HerdRowReader(const HerdRowCells& row, const HerdHeader& header,
       dateColumns_(dateColumns),
       findings_(findings) {}
 
+// ReadValue and ReadCell are declared inline so that the compiler builds them into the reading of
+// a row, which runs for every row of a file of any size.
+template <RecordField Field>
+inline auto HerdRowReader::ReadValue() const {
+  constexpr const FieldRow& field = FieldOf(Field);
+  static_assert(!field.mayBeMissing, "a derived field is read with what it is derived from");
+  if constexpr (field.value == FieldValue::kAnimalId) {
+    return AnimalId(Field);
+  } else if constexpr (field.value == FieldValue::kName) {
+    return Name(Field);
+  } else if constexpr (field.value == FieldValue::kDate) {
+    return Date(Field);
+  } else if constexpr (field.value == FieldValue::kSex) {
+    return Sex(Field);
+  } else if constexpr (field.kind == FieldKind::kWhole) {
+    return Whole(Field);
+  } else {
+    return Price(Field);
+  }
+}
+
+// Each setter is taken into a constant of its own: only then is it called directly.
+template <RecordField Field>
+inline bool HerdRowReader::ReadCell(FarmAnimal* record) const {
+  constexpr const FieldRow& field = FieldOf(Field);
+  auto value = ReadValue<Field>();
+  if (value && record != nullptr) {
+    if constexpr (IsText(field.kind)) {
+      constexpr auto set = field.setText;
+      set(*record, std::move(*value));
+    } else if constexpr (field.kind == FieldKind::kWhole) {
+      constexpr auto set = field.setWhole;
+      set(*record, *value);
+    } else {
+      constexpr auto set = field.setDecimal;
+      set(*record, *value);
+    }
+  }
+  return value.has_value();
+}
+
 std::optional<FarmAnimal> HerdRowReader::Read() {
   RefuseLineBreaks();
   EmptyDashes();
-  const std::optional<std::string> id = AnimalId();
-  const std::optional<std::string> supplier = Name(HerdColumn::kSupplier);
-  const std::optional<std::string> bought = Date(HerdColumn::kBoughtDate);
-  const std::optional<std::string> breed = Name(HerdColumn::kBreed);
-  const std::optional<std::string> sex = Sex();
-  const std::optional<int> cost = Whole(HerdColumn::kCost);
-  const std::optional<int> weightIn = Whole(HerdColumn::kWeightIn);
   FarmAnimal record;
   ResetToEmptySlot(record);  // the sale values of an animal entered without sale details
-  const bool saleRead = ReadSale(record);
-  if (!id || !supplier || !bought || !breed || !sex || !cost || !weightIn || !saleRead ||
-      lineBreaks_.any()) {
+  // Every cell is read, so that every refused one is reported.
+  bool read = true;
+  ForEachField([this, &record, &read](auto field) {
+    constexpr const FieldRow& row = FieldOf(decltype(field)::value);
+    if constexpr (!row.saleDetail && !row.mayBeMissing) {
+      read = ReadCell<row.field>(read ? &record : nullptr) && read;
+    }
+  });
+  read = ReadSale(record) && read;
+  if (!read || lineBreaks_.any()) {
     return std::nullopt;
   }
-  record.setAnimalid(false, *id);
-  record.setSupplierName(false, *supplier);
-  record.setBoughtDate(false, *bought);
-  record.setBreed(false, *breed);
-  record.setSex(false, *sex);
-  record.setCost(false, *cost);
-  record.setInWeight(false, *weightIn);
   if (AnySaleCellFilled()) {
-    NoticeSaleBeforePurchase(*bought, record.getSellDate());
+    NoticeSaleBeforePurchase(record.getBoughtDate(), record.getSellDate());
   }
   return record;
 }
@@ -232,23 +277,22 @@ void HerdRowReader::EmptyDashes() {
   }
 }
 
-std::optional<std::string> HerdRowReader::AnimalId() const {
-  const std::string_view cell = Cell(HerdColumn::kAnimalId);
+std::optional<std::string> HerdRowReader::AnimalId(HerdColumn column) const {
+  const std::string_view cell = Cell(column);
   if (cell.size() == kAnimalIdLength && FarmAnimal::CheckIfAnimalIdIsValid(std::string(cell))) {
     return std::string(cell);
   }
   std::optional<std::string> restored = RestoreDroppedZeros(cell);
   if (restored) {
-    NoticeReading(HerdColumn::kAnimalId, Reading::kZerosRestored, *restored,
-                  ", its leading zeros restored");
+    NoticeReading(column, Reading::kZerosRestored, *restored, ", its leading zeros restored");
     return restored;
   }
   // Advice on the column's format only for a number whose digits the spreadsheet lost.
-  std::string reason(kIdReason);
   if (IsScientificNumber(cell)) {
-    reason += kIdDigitsLost;
+    static_cast<void>(Refuse(column, IdReason() + std::string(kIdDigitsLost)));
+  } else {
+    static_cast<void>(Refuse(column, IdReason()));
   }
-  static_cast<void>(Refuse(HerdColumn::kAnimalId, reason));
   return std::nullopt;
 }
 
@@ -285,10 +329,8 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       }
       return std::move(date.date);
     case DateVerdict::kMonthFirst: {
-      bool& shown = column == HerdColumn::kBoughtDate ? dateColumns_.boughtMonthFirst
-                                                      : dateColumns_.soldMonthFirst;
-      if (!shown) {
-        shown = true;
+      if (!dateColumns_.monthFirst.test(static_cast<std::size_t>(column))) {
+        dateColumns_.monthFirst.set(static_cast<std::size_t>(column));
         static_cast<void>(Refuse(
             column, "shows that the column holds dates month first (" +
                         std::to_string(date.notAMonth) +
@@ -298,7 +340,7 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
       return std::nullopt;
     }
     case DateVerdict::kYearOutOfRange:
-      static_cast<void>(Refuse(column, kYearReason));
+      static_cast<void>(Refuse(column, YearReason()));
       return std::nullopt;
     case DateVerdict::kNotADate: break;
   }
@@ -310,21 +352,23 @@ void HerdRowReader::NoticeSaleBeforePurchase(const std::string& bought,
                                              const std::string& sold) const {
   const std::optional<int> days = DaysBetween(bought, sold);
   if (days && *days < 0) {
-    Warn(HerdColumn::kSoldDate, "is before the Bought date " + bought + "; kept as it is");
+    Warn(HerdColumn::kSoldDate, "is before the " +
+                                    std::string(ColumnName(HerdColumn::kBoughtDate)) + " " +
+                                    bought + "; kept as it is");
   }
 }
 
-std::optional<std::string> HerdRowReader::Sex() const {
-  const std::string_view cell = Cell(HerdColumn::kSex);
+std::optional<std::string> HerdRowReader::Sex(HerdColumn column) const {
+  const std::string_view cell = Cell(column);
   if (cell.size() == 1 && FarmAnimal::CheckIfSexIsValid(std::string(cell))) {
     return std::string(cell);
   }
   std::optional<std::string> sex = ReadSexCell(cell);
   if (sex) {
-    NoticeReading(HerdColumn::kSex, Reading::kSexWord, *sex);
+    NoticeReading(column, Reading::kSexWord, *sex);
     return sex;
   }
-  static_cast<void>(Refuse(HerdColumn::kSex, kSexReason));
+  static_cast<void>(Refuse(column, kSexReason));
   return std::nullopt;
 }
 
@@ -366,21 +410,18 @@ std::optional<int> HerdRowReader::Whole(HerdColumn column) const {
     return std::nullopt;
   }
   const std::string& text = cell->number;
-  const WholeNumber number = ParseWholeNumber(text);
-  switch (number.verdict) {
-    case WholeNumberVerdict::kNumber:
-      NoticeUnit(column, *cell, std::to_string(number.value));
-      return number.value;
-    case WholeNumberVerdict::kTooLarge: static_cast<void>(Refuse(column, kTooLargeReason)); break;
-    case WholeNumberVerdict::kNotWhole:
-      if (const std::optional<std::string> plain =
-              WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
-        static_cast<void>(
-            Refuse(column, "must be written without thousands separators, as " + *plain));
-      } else {
-        static_cast<void>(Refuse(column, kWholeReason));
-      }
-      break;
+  NotWhole why = NotWhole::kNotANumber;
+  if (const std::optional<int> number = WholeFromText<int>(text, &why)) {
+    NoticeUnit(column, *cell, std::to_string(*number));
+    return number;
+  }
+  if (why == NotWhole::kOutOfRange) {
+    static_cast<void>(Refuse(column, kTooLargeReason));
+  } else if (const std::optional<std::string> plain =
+                 WithoutThousandsSeparators(text, header_.DecimalComma(), true)) {
+    static_cast<void>(Refuse(column, "must be written without thousands separators, as " + *plain));
+  } else {
+    static_cast<void>(Refuse(column, kWholeReason));
   }
   return std::nullopt;
 }
@@ -419,38 +460,40 @@ bool HerdRowReader::ReadSale(FarmAnimal& record) const {
                           [this](HerdColumn column) { return Cell(column).empty(); })) {
     return RefuseSomeSaleDetails();
   }
-  SaleDetails sale;
-  // Every cell is checked, so that every refused one is reported.
-  const bool weightRead = ReadSaleCell(HerdColumn::kWeightOut, sale);
-  const bool priceRead = ReadSaleCell(HerdColumn::kPricePerKg, sale);
-  const bool dateRead = ReadSaleCell(HerdColumn::kSoldDate, sale);
-  const bool processingRead = ReadSaleCell(HerdColumn::kProcessingCost, sale);
+  std::bitset<kHerdColumnCount> refused;
+  ForEachSaleDetail([this, &record, &refused](auto detail) {
+    constexpr HerdColumn kColumn = decltype(detail)::value;
+    refused[static_cast<std::size_t>(kColumn)] = !ReadCell<kColumn>(&record);
+  });
   const bool soldCellRight = CheckSoldCell(true);
-  if (!weightRead || !priceRead || !GrossSalePrice(sale.weightOut, sale.price, sale.gross) ||
-      !dateRead || !processingRead || !soldCellRight) {
+  // The gross sale price is derived from the weight out and the price, once both are read.
+  float gross = 0.0F;
+  const bool grossRight =
+      !refused[static_cast<std::size_t>(HerdColumn::kWeightOut)] &&
+      !refused[static_cast<std::size_t>(HerdColumn::kPricePerKg)] &&
+      GrossSalePrice(record.getOutWeight(), record.getRetailPricePerkg(), gross);
+  if (refused.any() || !grossRight || !soldCellRight) {
     return false;
   }
-  record.setSellDate(false, sale.soldDate);
-  record.setOutWeight(false, sale.weightOut);
-  record.setRetailPricePerkg(false, sale.price);
-  record.setAvCostProcess(false, sale.processing);
-  record.setGrossSaleprice(false, sale.gross);
+  record.setGrossSaleprice(false, gross);
   record.setSoldFlag(1);  // after the sell date, which clears it
   return true;
 }
 
+static_assert(kSaleDetails.size() == 4, "the refusal below says \"all four\"");
+
 bool HerdRowReader::RefuseSomeSaleDetails() const {
   std::vector<HerdColumn> filled;
   std::vector<HerdColumn> empty;
-  SaleDetails sale;
-  for (const HerdColumn column : kSaleDetails) {
-    if (Cell(column).empty()) {
-      empty.push_back(column);
+  ForEachSaleDetail([this, &filled, &empty](auto detail) {
+    constexpr HerdColumn kColumn = decltype(detail)::value;
+    if (Cell(kColumn).empty()) {
+      empty.push_back(kColumn);
     } else {
-      filled.push_back(column);
-      static_cast<void>(ReadSaleCell(column, sale));  // the filled ones must be right too
+      filled.push_back(kColumn);
+      static_cast<void>(ReadCell<kColumn>(nullptr));  // the filled ones must be right too
     }
-  }
+  });
   // In the order the file shows them.
   const auto place = [this](HerdColumn column) { return Place(column); };
   std::ranges::sort(filled, {}, place);
@@ -461,15 +504,6 @@ bool HerdRowReader::RefuseSomeSaleDetails() const {
                                 " empty; fill all four for an animal sold, none for one not sold"});
   }
   return false;
-}
-
-bool HerdRowReader::ReadSaleCell(HerdColumn column, SaleDetails& sale) const {
-  switch (column) {
-    case HerdColumn::kSoldDate: return Take(Date(column), sale.soldDate);
-    case HerdColumn::kWeightOut: return Take(Whole(column), sale.weightOut);
-    case HerdColumn::kPricePerKg: return Take(Price(column), sale.price);
-    default: return Take(Whole(column), sale.processing);
-  }
 }
 
 bool HerdRowReader::CheckUnsold() const {

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "command/herd_columns.h"
-#include "exchange/csv_import.h"
 #include "exchange/herd_header.h"
+#include "exchange/herd_import.h"
 #include "exchange/herd_values.h"
 #include "records/farm_animal.h"
+#include "records/record_fields.h"
 
 // The cells of one row under the herd columns, in the text of the file; empty for a column the
 // file leaves out.
@@ -23,8 +24,7 @@ struct HerdRowCells {
 // What import has learnt about whole columns: a date column that shows itself to be month first
 // is refused once, at the first cell that shows it.
 struct DateColumns {
-  bool boughtMonthFirst = false;
-  bool soldMonthFirst = false;
+  std::bitset<kHerdColumnCount> monthFirst;  // the date columns that showed it
 };
 
 // Reads one row of a herd list as a record. Every refused cell is added to the refusals, every
@@ -58,10 +58,19 @@ class HerdRowReader {
   // Empties the sale cells that hold only a dash or "n/a".
   void EmptyDashes();
 
-  [[nodiscard]] std::optional<std::string> AnimalId() const;
+  // Reads the field's cell as its value is read and stores it in `record`, where one is given (a
+  // row already refused is only checked); false once refused. The fields derived from others are
+  // read with what they are derived from (ReadSale).
+  template <RecordField Field>
+  [[nodiscard]] bool ReadCell(FarmAnimal* record) const;
+  // The field's cell read as its value is read; none once refused.
+  template <RecordField Field>
+  [[nodiscard]] auto ReadValue() const;
+
+  [[nodiscard]] std::optional<std::string> AnimalId(HerdColumn column) const;
   [[nodiscard]] std::optional<std::string> Name(HerdColumn column) const;
   [[nodiscard]] std::optional<std::string> Date(HerdColumn column) const;
-  [[nodiscard]] std::optional<std::string> Sex() const;
+  [[nodiscard]] std::optional<std::string> Sex(HerdColumn column) const;
   [[nodiscard]] std::optional<int> Whole(HerdColumn column) const;
   [[nodiscard]] std::optional<float> Price(HerdColumn column) const;
   // A whole-number or price cell split into its number and unit; none once refused.
@@ -69,18 +78,9 @@ class HerdRowReader {
   void NoticeUnit(HerdColumn column, const UnitCell& cell, const std::string& readAs) const;
   void NoticeSaleBeforePurchase(const std::string& bought, const std::string& sold) const;
 
-  // The sale details of a sold animal, as read from its cells.
-  struct SaleDetails {
-    std::string soldDate;
-    int weightOut = 0;
-    float price = 0.0F;
-    int processing = 0;
-    float gross = 0.0F;
-  };
-
+  // The sale details into the record, the gross sale price derived and the sold flag set; false
+  // once a cell is refused.
   [[nodiscard]] bool ReadSale(FarmAnimal& record) const;
-  // One of the four sale cells, filled.
-  [[nodiscard]] bool ReadSaleCell(HerdColumn column, SaleDetails& sale) const;
   [[nodiscard]] bool AnySaleCellFilled() const;
   // Refuses a row with some of the sale details but not all, naming those filled; false.
   [[nodiscard]] bool RefuseSomeSaleDetails() const;

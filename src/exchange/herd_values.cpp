@@ -166,19 +166,6 @@ std::string PlainDecimal(double value) {
   return text == "-0" ? "0" : text;
 }
 
-WholeNumber ParseWholeNumber(std::string_view text) {
-  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-  if (!AllDigits(digits)) {
-    return {};
-  }
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), value);
-  if (error == std::errc::result_out_of_range) {
-    return {WholeNumberVerdict::kTooLarge, 0};
-  }
-  return {WholeNumberVerdict::kNumber, value};
-}
-
 std::optional<float> ParsePrice(std::string_view text, bool decimalComma) {
   std::string number(text);
   if (decimalComma) {
@@ -254,5 +241,5 @@ std::optional<std::string> RestoreDroppedZeros(std::string_view id) {
   if (!AllDigits(id) || id.size() >= kAnimalIdLength) {
     return std::nullopt;
   }
-  return std::string(kAnimalIdLength - id.size(), '0').append(id);
+  return AnimalIdWithZeros(id);
 }

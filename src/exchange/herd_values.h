@@ -16,14 +16,6 @@ std::string FormatPrice(float value);
 // than the whole part has (2065415, 1990.45, 0.00001).
 std::string PlainDecimal(double value);
 
-// A whole number of optional minus sign and digits that fits an int.
-enum class WholeNumberVerdict { kNumber, kNotWhole, kTooLarge };
-struct WholeNumber {
-  WholeNumberVerdict verdict = WholeNumberVerdict::kNotWhole;
-  int value = 0;
-};
-WholeNumber ParseWholeNumber(std::string_view text);
-
 // A finite decimal number such as 3.85, -2 or 1e+06; with `decimalComma` also 3,85.
 std::optional<float> ParsePrice(std::string_view text, bool decimalComma);
 
@@ -44,6 +36,6 @@ UnitCell DropUnit(std::string_view cell, Quantity quantity);
 std::optional<std::string> WithoutThousandsSeparators(std::string_view number, bool decimalComma,
                                                       bool whole);
 
-// An animal ID of 1 to 11 digits, as a spreadsheet writes one whose leading zeros it dropped,
-// given its 12 digits back; none for anything else.
+// An animal ID of fewer digits than kAnimalIdLength, as a spreadsheet writes one whose leading
+// zeros it dropped, given them back; none for anything else.
 std::optional<std::string> RestoreDroppedZeros(std::string_view id);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "main/menus.h"
+#include "records/herd_rules.h"
 #include "register/record_table.h"
 
 namespace {

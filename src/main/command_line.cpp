@@ -27,13 +27,11 @@ struct Command {
   int (*run)(const CommandCall& call);
 };
 
-constexpr std::array<std::string_view, 1> kReplace{"--replace"};
-constexpr std::array<std::string_view, 2> kRecoverOptions{"--replace", "--discard"};
-constexpr std::array<std::string_view, 2> kExportOptions{"--decimal-comma", "--replace"};
-constexpr std::array<std::string_view, 2> kReportOptions{"--decimal-comma", "--replace"};
+constexpr std::array<std::string_view, 1> kReplace{kReplaceOption};
+constexpr std::array<std::string_view, 2> kRecoverOptions{kReplaceOption, "--discard"};
 
 constexpr std::array kCommands = {
-    Command{"export", kExportOptions,
+    Command{"export", kWriteOutOptions,
             "  herd export [--decimal-comma] HERDFILE [CSVFILE] [--replace]\n"
             "                                            write a herd data file as a CSV file\n"
             "                                            (to standard output without CSVFILE);\n"
@@ -49,7 +47,7 @@ constexpr std::array kCommands = {
             "                                            --replace allows replacing HERDFILE\n",
             "  herd import herd.csv herd.txt --replace\n", RunImport},
     Command{
-        "report", kReportOptions,
+        "report", kWriteOutOptions,
         "  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n"
         "                                            write a herd data file as an HTML page\n"
         "                                            with charts (to standard output without\n"

@@ -9,7 +9,8 @@ namespace {
 // Asks for the number of slots until a number is typed.
 int AskContainerSize(Console& console) {
   console.Out() << "Please specify the size You would like the farm animal container to be.\n"
-                << "The size should be less than the maximum allowable size of 1000 and \n"
+                << "The size should be less than the maximum allowable size of " << MaxSize
+                << " and \n"
                 << "greater than the number of members on file\n";
   return console.ReadIntLoop("Sorry, not a number: try again\n", Console::RestOfLine::kKeep);
 }

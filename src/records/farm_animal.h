@@ -74,6 +74,3 @@ class FarmAnimal {
   std::string SellDate;
   int SoldFlag = 0;
 };
-
-// Gives a record the values of a slot that holds no animal: ID "0", texts "unfilled", numbers 0.
-void ResetToEmptySlot(FarmAnimal& record);

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "records/farm_animal.h"
 #include "records/herd_dates.h"
+#include "records/herd_rules.h"
 
 // The setters. With setby true each asks at the console until the typed value is acceptable;
 // the prompts and retry texts (odd spacing included) are what farmers' scripts expect.
@@ -50,10 +51,11 @@ float EnterFloat(std::string_view prompt, std::string_view retry, RestOfLine res
 }  // namespace
 
 void FarmAnimal::setAnimalid(bool setby, std::string id) {
-  Animalid = setby
-                 ? EnterLine("enter a 12 digit animal id please\n",
-                             "Invalid data or incorrect length,try again\n", CheckIfAnimalIdIsValid)
-                 : std::move(id);
+  static const std::string prompt =
+      "enter a " + std::to_string(kAnimalIdLength) + " digit animal id please\n";
+  Animalid = setby ? EnterLine(prompt, "Invalid data or incorrect length,try again\n",
+                               CheckIfAnimalIdIsValid)
+                   : std::move(id);
 }
 
 void FarmAnimal::setInWeight(bool setby, int theInWeight) {

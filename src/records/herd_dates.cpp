@@ -32,6 +32,8 @@ bool IsMonthDigits(std::string_view month) {
          (month[0] != '1' || IsOneOf(month[1], "012"));
 }
 
+// The two digits at `at`, which the caller has seen to be digits (IsHerdDate, IsYearKey): worked
+// out directly, as this runs for every date of every total and page.
 int TwoDigits(std::string_view text, std::size_t at) {
   return ((text[at] - '0') * 10) + (text[at + 1] - '0');
 }

@@ -16,11 +16,18 @@ inline constexpr int kHerdCapacity = 1000;
 // An animal ID is exactly this many digits, leading zeros included.
 inline constexpr std::size_t kAnimalIdLength = 12;
 
+// An ID of fewer digits made kAnimalIdLength long with leading zeros: "7" is "000000000007".
+// `digits` holds digits alone, at most kAnimalIdLength of them.
+std::string AnimalIdWithZeros(std::string_view digits);
+
 // The ID of a slot that holds no animal.
 inline constexpr std::string_view kEmptySlotId = "0";
 
 // The text of a date or name that was never entered.
 inline constexpr std::string_view kUnfilled = "unfilled";
+
+// Gives a record the values of a slot that holds no animal: ID "0", texts "unfilled", numbers 0.
+void ResetToEmptySlot(FarmAnimal& record);
 
 // Makes the record an unsold one: no sell date, sell weight, price, processing cost or gross sale
 // price, and the sold flag cleared. The sale values of an animal entered without sales data.

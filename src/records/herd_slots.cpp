@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+#include "records/herd_rules.h"
+
 HerdSlots::HerdSlots(int size)
     : size_(std::max(size, 0)),
       records_(static_cast<std::size_t>(size_)),

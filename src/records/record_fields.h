@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -40,14 +41,32 @@ constexpr bool IsText(FieldKind kind) {
   return kind == FieldKind::kWord || kind == FieldKind::kLine;
 }
 
-// One field of a record: its name, what it holds, and how it is got and stored. Only the getter
-// and setter of its kind are set (text for words and lines); a setter stores the value as it is
-// given, without asking at the console.
+// What a field's value is, and so how a cell of a herd list is read as one.
+enum class FieldValue {
+  kAnimalId,  // kAnimalIdLength digits
+  kName,      // letters and spaces
+  kDate,      // dd/mm/yy
+  kSex,       // m or f
+  kAmount,    // a number of its Quantity
+  kSoldFlag,  // 1 for an animal sold, 0 otherwise
+};
+
+// What an amount counts: whole kilograms, whole euros, or euros per kilogram; kNone for a field
+// that is no amount.
+enum class Quantity { kNone, kWeight, kMoney, kPricePerKg };
+
+// One field of a record: its headings, what it holds, and how it is got and stored. Only the
+// getter and setter of its kind are set (text for words and lines); a setter stores the value as
+// it is given, without asking at the console.
 struct FieldRow {
   RecordField field;
-  std::string_view name;  // the field's column in a herd list, and its name in messages
+  std::string_view name;         // its column in a herd list, and its name in messages
+  std::string_view pageHeading;  // its column in the tables of the report page
   FieldKind kind;
-  bool saleDetail = false;  // one of the sale details, which an unsold animal does not have
+  FieldValue value;
+  Quantity quantity = Quantity::kNone;
+  bool saleDetail = false;    // one of the sale details, which an unsold animal does not have
+  bool mayBeMissing = false;  // derived from other fields, so that a herd list may leave it out
   const std::string& (FarmAnimal::*text)() const = nullptr;
   void (*setText)(FarmAnimal&, std::string) = nullptr;
   int (FarmAnimal::*whole)() const = nullptr;
@@ -60,73 +79,107 @@ struct FieldRow {
 inline constexpr std::array kRecordFields = {
     FieldRow{.field = RecordField::kAnimalId,
              .name = "Animal ID",
+             .pageHeading = "Animal ID",
              .kind = FieldKind::kWord,
+             .value = FieldValue::kAnimalId,
              .text = &FarmAnimal::getAnimalid,
              .setText = [](FarmAnimal& r, std::string v) { r.setAnimalid(false, std::move(v)); }},
     FieldRow{
         .field = RecordField::kSupplier,
         .name = "Supplier",
+        .pageHeading = "Supplier",
         .kind = FieldKind::kLine,
+        .value = FieldValue::kName,
         .text = &FarmAnimal::getSupplierName,
         .setText = [](FarmAnimal& r, std::string v) { r.setSupplierName(false, std::move(v)); }},
     FieldRow{.field = RecordField::kBoughtDate,
              .name = "Bought date",
+             .pageHeading = "Bought",
              .kind = FieldKind::kWord,
+             .value = FieldValue::kDate,
              .text = &FarmAnimal::getBoughtDate,
              .setText = [](FarmAnimal& r, std::string v) { r.setBoughtDate(false, std::move(v)); }},
     FieldRow{.field = RecordField::kBreed,
              .name = "Breed",
+             .pageHeading = "Breed",
              .kind = FieldKind::kLine,
+             .value = FieldValue::kName,
              .text = &FarmAnimal::getBreed,
              .setText = [](FarmAnimal& r, std::string v) { r.setBreed(false, std::move(v)); }},
     FieldRow{.field = RecordField::kSex,
              .name = "Sex",
+             .pageHeading = "Sex",
              .kind = FieldKind::kWord,
+             .value = FieldValue::kSex,
              .text = &FarmAnimal::getSex,
              .setText = [](FarmAnimal& r, std::string v) { r.setSex(false, std::move(v)); }},
     FieldRow{.field = RecordField::kCost,
              .name = "Cost",
+             .pageHeading = "Cost",
              .kind = FieldKind::kWhole,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kMoney,
              .whole = &FarmAnimal::getCost,
              .setWhole = [](FarmAnimal& r, int v) { r.setCost(false, v); }},
     FieldRow{.field = RecordField::kWeightIn,
              .name = "Weight in",
+             .pageHeading = "Weight in",
              .kind = FieldKind::kWhole,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kWeight,
              .whole = &FarmAnimal::getInWeight,
              .setWhole = [](FarmAnimal& r, int v) { r.setInWeight(false, v); }},
     FieldRow{.field = RecordField::kProcessingCost,
              .name = "Processing cost",
+             .pageHeading = "Processing cost",
              .kind = FieldKind::kWhole,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kMoney,
              .saleDetail = true,
              .whole = &FarmAnimal::getAvCostProcess,
              .setWhole = [](FarmAnimal& r, int v) { r.setAvCostProcess(false, v); }},
     FieldRow{.field = RecordField::kPricePerKg,
              .name = "Price per kg",
+             .pageHeading = "Price per kg",
              .kind = FieldKind::kDecimal,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kPricePerKg,
              .saleDetail = true,
              .decimal = &FarmAnimal::getRetailPricePerkg,
              .setDecimal = [](FarmAnimal& r, float v) { r.setRetailPricePerkg(false, v); }},
     FieldRow{.field = RecordField::kSoldDate,
              .name = "Sold date",
+             .pageHeading = "Sold",
              .kind = FieldKind::kWord,
+             .value = FieldValue::kDate,
              .saleDetail = true,
              .text = &FarmAnimal::getSellDate,
              .setText = [](FarmAnimal& r, std::string v) { r.setSellDate(false, std::move(v)); }},
     FieldRow{.field = RecordField::kSold,
              .name = "Sold",
+             .pageHeading = "Sold flag",
              .kind = FieldKind::kWhole,
+             .value = FieldValue::kSoldFlag,
+             .mayBeMissing = true,
              .whole = &FarmAnimal::getSoldFlag,
              .setWhole = [](FarmAnimal& r, int v) { r.setSoldFlag(v); }},
     FieldRow{.field = RecordField::kWeightOut,
              .name = "Weight out",
+             .pageHeading = "Weight out",
              .kind = FieldKind::kWhole,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kWeight,
              .saleDetail = true,
              .whole = &FarmAnimal::getOutWeight,
              .setWhole = [](FarmAnimal& r, int v) { r.setOutWeight(false, v); }},
     FieldRow{.field = RecordField::kGrossSalePrice,
              .name = "Gross sale price",
+             .pageHeading = "Gross sale price",
              .kind = FieldKind::kDecimal,
+             .value = FieldValue::kAmount,
+             .quantity = Quantity::kMoney,
              .saleDetail = true,
+             .mayBeMissing = true,
              .decimal = &FarmAnimal::getGrossSaleprice,
              .setDecimal = [](FarmAnimal& r, float v) { r.setGrossSaleprice(false, v); }},
 };
@@ -144,6 +197,16 @@ constexpr bool EachRowInThePlaceOfItsField() {
   return true;
 }
 static_assert(EachRowInThePlaceOfItsField(), "the rows stand in the order of RecordField");
+
+// An amount alone counts something; text is read as words or lines, numbers as numbers.
+constexpr bool ValueFitsKind(const FieldRow& row) {
+  const bool isText = row.value == FieldValue::kAnimalId || row.value == FieldValue::kName ||
+                      row.value == FieldValue::kDate || row.value == FieldValue::kSex;
+  return (row.value == FieldValue::kAmount) == (row.quantity != Quantity::kNone) &&
+         isText == IsText(row.kind);
+}
+static_assert(std::ranges::all_of(kRecordFields, ValueFitsKind),
+              "each field's value, quantity and kind agree");
 
 // Readers store the fields in the order of the list, and storing the sold date clears the flag.
 static_assert(RecordField::kSoldDate < RecordField::kSold,

@@ -19,7 +19,7 @@ constexpr int kSampleRecords = 3;
 constexpr int kNearLimitBand = 10;
 
 void FillSampleRecord(FarmAnimal& record, int slot) {
-  record.setAnimalid(false, "00000000000" + std::to_string(slot + 1));
+  record.setAnimalid(false, AnimalIdWithZeros(std::to_string(slot + 1)));
   record.setCost(false, 5);
   record.setGrossSaleprice(false, 6.1F);
   record.setSupplierName(false, "jpalderton");

@@ -70,7 +70,7 @@ Figure Breakeven(const FarmAnimal& member, std::int64_t costs) {
   return {.value = static_cast<double>(costs) / member.getOutWeight()};
 }
 
-// The years a sale year can be, as the page shows them ("2000" to "2099").
+// The years a sale year can be, kCentury to kLastYear, as the page shows them.
 std::string_view YearLabel(int year) {
   static const std::array<std::string, kLastYear - kCentury + 1> kLabels = [] {
     std::array<std::string, kLastYear - kCentury + 1> labels;
@@ -83,6 +83,10 @@ std::string_view YearLabel(int year) {
 }
 
 }  // namespace
+
+std::string TwoDigitYearRule() {
+  return std::to_string(kCentury) + " + yy";
+}
 
 Figure MoneyFigure(double value) {
   if (!std::isfinite(value)) {

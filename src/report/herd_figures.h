@@ -61,10 +61,13 @@ std::vector<GroupFigures> BySupplier(MemberView members);
 // The label of the members with sale details whose sell date holds no two-digit year.
 inline constexpr std::string_view kUnknownYear = "unknown";
 
-// One group per sale year 2000 + yy, ascending, of the members with sale details, as the
+// One group per sale year kCentury + yy, ascending, of the members with sale details, as the
 // accounting menu totals the year "/yy"; then, if there are any, those whose sell date holds no
 // year ("unknown"). Members without sale details (still on the farm) are left out.
 std::vector<GroupFigures> BySaleYear(MemberView members);
+
+// How a year is read from the two digits of a date, in the words of the page: "2000 + yy".
+std::string TwoDigitYearRule();
 
 // What one animal earned. The sale figures mean something only when it has sale details.
 struct AnimalFigures {

@@ -32,7 +32,7 @@ int RunReport(const CommandCall& call) {
   if (operands.empty() || operands.size() > 2) {
     return call.mistyped("report takes a herd data file and, optionally, an HTML file");
   }
-  if (operands.size() == 1 && call.Has("--replace")) {
+  if (operands.size() == 1 && call.Has(kReplaceOption)) {
     return call.mistyped("--replace needs an HTML file to replace");
   }
   const fs::path herdFile = PathFromUtf8(operands[0]);
@@ -44,8 +44,9 @@ int RunReport(const CommandCall& call) {
   }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(PathFromUtf8(operands[1])) : std::nullopt;
-  const DecimalSign sign = call.Has("--decimal-comma") ? DecimalSign::kComma : DecimalSign::kPoint;
-  return ReportHerdFile(herdFile, htmlFile, call.Has("--replace"), sign, call.out, call.err);
+  const DecimalSign sign =
+      call.Has(kDecimalCommaOption) ? DecimalSign::kComma : DecimalSign::kPoint;
+  return ReportHerdFile(herdFile, htmlFile, call.Has(kReplaceOption), sign, call.out, call.err);
 }
 
 int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile, bool replace,
@@ -60,22 +61,9 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   if (!records) {
     return kCommandFailed;
   }
-  // The page goes out as it is built.
   const auto writePage = [&](std::ostream& page) {
     WriteReportPage(page, herdFile.string(), *records, sign);
   };
-  if (!htmlFile) {
-    writePage(out);
-    out << std::flush;
-    if (!out) {
-      err << "herd: the report could not be written to standard output\n";
-      return kCommandFailed;
-    }
-    return kCommandDone;
-  }
-  if (!WriteFileSafely(*htmlFile, writePage, existing, err)) {
-    return kCommandFailed;
-  }
-  ReportWritten(out, *htmlFile, records->size());
-  return kCommandDone;
+  return WriteToFileOrOutput(htmlFile, existing, writePage, "the report", records->size(), out,
+                             err);
 }

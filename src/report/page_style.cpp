@@ -1,6 +1,32 @@
 #include "report/page_style.h"
 
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "report/table_columns.h"
+
+namespace {
+
+// ".TABLE ROWS > :nth-child(N)" for each place N (from 0) of the columns, as one selector.
+std::string Selector(std::string_view table, std::string_view rows,
+                     const std::vector<std::size_t>& places) {
+  std::string selector;
+  for (const std::size_t place : places) {
+    selector.append(selector.empty() ? "." : ", .")
+        .append(table)
+        .append(" ")
+        .append(rows)
+        .append(" > :nth-child(")
+        .append(std::to_string(place + 1))
+        .append(")");
+  }
+  return selector;
+}
+
+}  // namespace
 
 const std::string_view kPageStyle = R"(@page { size: A4; margin: 12mm; }
 * { box-sizing: border-box; }
@@ -80,3 +106,35 @@ svg.lying .tick { text-anchor: middle; }
   tbody tr:nth-child(even) > * { background: #eeeeee; print-color-adjust: exact; }
 }
 )";
+
+std::string ColumnStyle(std::string_view table, std::span<const Column> columns) {
+  std::vector<std::size_t> text;
+  std::vector<std::size_t> names;
+  std::vector<std::size_t> kept;
+  for (std::size_t place = 0; place < columns.size(); ++place) {
+    const Column& column = columns[place];
+    if (column.kind != CellKind::kFigure) {
+      text.push_back(place);
+    }
+    if (column.kind == CellKind::kName) {
+      names.push_back(place);
+    }
+    if (column.keptInView) {
+      kept.push_back(place);
+    }
+  }
+  std::string style;
+  if (!text.empty()) {
+    style += Selector(table, "tr", text) + " { text-align: left; }\n";
+  }
+  if (!names.empty()) {
+    style += Selector(table, "tr", names) +
+             " { white-space: normal; overflow-wrap: anywhere; min-width: 6rem; }\n";
+  }
+  if (!kept.empty()) {
+    style += "@media screen {\n" + Selector(table, "tr", kept) +
+             " { position: sticky; right: 0; z-index: 1; box-shadow: inset 1px 0 #c8c8c8; }\n" +
+             Selector(table, "thead tr", kept) + " { z-index: 3; }\n}\n";
+  }
+  return style;
+}

@@ -27,14 +27,29 @@ std::istream& ExtractInt(std::istream& in, int& value);
 // float of its sign and fails.
 std::istream& ExtractFloat(std::istream& in, float& value);
 
+// Why a text is no whole number of a type: it is not one, or one beyond the type's range.
+enum class NotWhole { kNotANumber, kOutOfRange };
+
 // The whole of `text` as a whole number of that type, in plain decimal (a minus only for a signed
-// type); none for anything else, an empty text, or a number out of the type's range.
+// type); none for anything else, an empty text, or a number out of the type's range. `why`, where
+// given, is then told which of the two it was.
 template <typename Number>
-std::optional<Number> WholeFromText(std::string_view text) {
-  Number value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+inline std::optional<Number> WholeFromText(std::string_view text, NotWhole* why = nullptr) {
+  if (text.empty()) {
+    if (why != nullptr) {
+      *why = NotWhole::kNotANumber;
+    }
     return std::nullopt;
   }
-  return value;
+  Number value = 0;
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value);
+  if (error == std::errc() && end == last) {
+    return value;
+  }
+  if (why != nullptr) {
+    *why = error == std::errc::result_out_of_range && end == last ? NotWhole::kOutOfRange
+                                                                  : NotWhole::kNotANumber;
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct SheetRow {
   std::uint32_t number = 0;
   std::vector<SheetCell> cells;
 };
+
+// Takes each row that holds a value, in order; returns false to stop reading the sheet.
+using RowHandler = std::function<bool(const SheetRow&)>;
 
 // The shortest text that reads back as the same double ("3.85" for 3.8500000000000001), without
 // an exponent for the numbers a sheet usually holds (an ID of 12 digits is all its digits).

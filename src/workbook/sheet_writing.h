@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/workbook_writer.h"
+#include "workbook/sheet_to_write.h"
 
 // The parts of each kind of workbook file, as the writer makes them.
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "workbook/cell_value.h"
 #include "workbook/workbook_problem.h"
-#include "workbook/workbook_reader.h"
 #include "workbook/zip_archive.h"
 
 // What the reader of one kind of workbook gives: its sheets' names and their rows.

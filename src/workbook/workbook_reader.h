@@ -19,9 +19,6 @@ enum class WorkbookKind {
   kOds,   // OpenDocument: .ods
 };
 
-// Takes each row that holds a value, in order; returns false to stop reading the sheet.
-using RowHandler = std::function<bool(const SheetRow&)>;
-
 // The largest workbook file read: peak memory stays within 64 MiB for any file up to this size.
 inline constexpr std::size_t kLargestWorkbookFile = std::size_t{8} << 20U;
 

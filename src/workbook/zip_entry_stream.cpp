@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "workbook/workbook_problem.h"
-#include "workbook/zip_archive.h"
+#include "workbook/zip_entry.h"
 #include "workbook/zip_layout.h"
 
 namespace {

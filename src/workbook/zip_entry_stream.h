@@ -8,7 +8,7 @@
 
 #include "workbook/byte_source.h"
 #include "workbook/workbook_problem.h"
-#include "workbook/zip_archive.h"
+#include "workbook/zip_entry.h"
 
 struct z_stream_s;
 

@@ -382,6 +382,18 @@ check_faults() {
     same_text "$work/err" "/proc/self/mem: could not be read: Input/output error" "read error, export"
     run 1 import /proc/self/mem new.txt
     same_text "$work/err" "/proc/self/mem: could not be read: Input/output error" "read error, import"
+    # Standard output that takes nothing, as on a full disk: export and report say so alike.
+    run 0 import one.csv one.txt
+    local command text status
+    for command in "export:the CSV text" "report:the report"; do
+      text=${command#*:} command=${command%%:*}
+      (cd "$folder" && "${herd[@]}" "$command" one.txt >/dev/full 2>"$work/err")
+      status=$?
+      [ "$status" -eq 1 ] || fail "$command to a full standard output exited with $status"
+      same_text "$work/err" "herd: $text could not be written to standard output" \
+        "$command to a full standard output"
+    done
+    rm -f "$folder/one.txt"
   fi
 
   local name

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/farm_animal.h"
+#include "records/herd_rules.h"
 
 // Builds a record for a test, naming only the fields the test is about: it starts from the
 // values of an empty slot, and Build() gives the sold flag after the sell date (which clears it).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/farm_animal.h"
+#include "records/herd_rules.h"
 
 // A record with the values of a slot that holds no animal.
 inline FarmAnimal EmptyRecord() {

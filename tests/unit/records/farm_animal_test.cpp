@@ -23,21 +23,6 @@ FarmAnimal SoldBullock() {
       .Build();
 }
 
-TEST(FarmAnimal, EmptySlotValues) {
-  FarmAnimal record = SoldBullock();
-  ResetToEmptySlot(record);
-  EXPECT_EQ(record.getAnimalid(), "0");
-  for (const std::string& text : {record.getSex(), record.getBreed(), record.getSupplierName(),
-                                  record.getBoughtDate(), record.getSellDate()}) {
-    EXPECT_EQ(text, "unfilled");
-  }
-  EXPECT_EQ(record.getInWeight() + record.getOutWeight() + record.getCost() +
-                record.getAvCostProcess() + record.getSoldFlag(),
-            0);
-  EXPECT_EQ(record.getRetailPricePerkg(), 0.0F);
-  EXPECT_EQ(record.getGrossSaleprice(), 0.0F);
-}
-
 TEST(FarmAnimal, AssignmentCopiesEveryFieldAndSharesNothing) {
   const FarmAnimal original = SoldBullock();
   FarmAnimal copy;

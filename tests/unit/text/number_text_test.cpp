@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <ios>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -207,6 +209,33 @@ TEST(NumberText, FloatsAreReadAsTheStreamReadsThem) {
         }
       }
     }
+  }
+}
+
+// The whole text or nothing, and a number beyond the type's range told from a text that is none.
+TEST(NumberText, WholeFromTextTakesTheWholeTextOrNothing) {
+  EXPECT_EQ(WholeFromText<int>("-2147483648"), std::numeric_limits<int>::min());
+  EXPECT_EQ(WholeFromText<int>("007"), 7);
+  EXPECT_EQ(WholeFromText<unsigned>("-1"), std::nullopt);
+  struct Case {
+    std::string_view text;
+    NotWhole why;
+  };
+  for (const Case& c : {
+           Case{"2147483648", NotWhole::kOutOfRange},
+           Case{"-2147483649", NotWhole::kOutOfRange},
+           Case{"99999999999x", NotWhole::kNotANumber},
+           Case{"", NotWhole::kNotANumber},
+           Case{"-", NotWhole::kNotANumber},
+           Case{"1,050", NotWhole::kNotANumber},
+           Case{"12 ", NotWhole::kNotANumber},
+           Case{"1e3", NotWhole::kNotANumber},
+           Case{"+5", NotWhole::kNotANumber},
+           Case{"\xD9\xA3", NotWhole::kNotANumber},
+       }) {
+    NotWhole why = c.why == NotWhole::kOutOfRange ? NotWhole::kNotANumber : NotWhole::kOutOfRange;
+    EXPECT_EQ(WholeFromText<int>(c.text, &why), std::nullopt) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "console_capture.h"
 #include "records/farm_animal.h"
+#include "records/herd_rules.h"
 
 namespace {
 

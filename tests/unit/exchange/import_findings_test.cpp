@@ -1,10 +1,10 @@
+#include "exchange/import_findings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "exchange/import_findings.h"
 
 namespace {
 

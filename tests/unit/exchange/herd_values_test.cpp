@@ -1,3 +1,5 @@
+#include "exchange/herd_values.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,11 +7,10 @@
 #include <vector>
 
 #include "command/herd_columns.h"
-#include "exchange/herd_values.h"
 
 namespace {
 
-TEST(ExchangeValues, PriceTakesWholeDecimalNumbersOnly) {
+TEST(HerdValues, PriceTakesWholeDecimalNumbersOnly) {
   struct Case {
     std::string text;
     bool decimalComma;
@@ -45,17 +46,8 @@ TEST(ExchangeValues, PriceTakesWholeDecimalNumbersOnly) {
   }
 }
 
-TEST(ExchangeValues, WholeNumberIsNeverCut) {
-  EXPECT_EQ(ParseWholeNumber("-2147483648").value, -2147483648);
-  EXPECT_EQ(ParseWholeNumber("2147483648").verdict, WholeNumberVerdict::kTooLarge);
-  EXPECT_EQ(ParseWholeNumber("-2147483649").verdict, WholeNumberVerdict::kTooLarge);
-  for (const char* text : {"", "-", "1,050", "3.85", "12 ", "1e3", "+5", "٣"}) {
-    EXPECT_EQ(ParseWholeNumber(text).verdict, WholeNumberVerdict::kNotWhole) << text;
-  }
-}
-
 // A float goes through its six-digit text and back unchanged, which the round trip needs.
-TEST(ExchangeValues, PriceTextIsStable) {
+TEST(HerdValues, PriceTextIsStable) {
   for (const float value : {3.1234567F, 1990.4567F, 1e-5F, 123456789.0F, -0.1F, 85477.19F}) {
     const std::string text = FormatPrice(value);
     const std::optional<float> parsed = ParsePrice(text, false);
@@ -64,7 +56,7 @@ TEST(ExchangeValues, PriceTextIsStable) {
   }
 }
 
-TEST(ExchangeValues, DroppedZerosRestored) {
+TEST(HerdValues, DroppedZerosRestored) {
   EXPECT_EQ(RestoreDroppedZeros("1"), "000000000001");
   EXPECT_EQ(RestoreDroppedZeros("12345678901"), "012345678901");
   EXPECT_EQ(RestoreDroppedZeros("123456789012"), std::nullopt);
@@ -73,7 +65,7 @@ TEST(ExchangeValues, DroppedZerosRestored) {
 }
 
 // Numbers in messages: never an exponent, never fewer digits than the whole part has.
-TEST(ExchangeValues, PlainDecimals) {
+TEST(HerdValues, PlainDecimals) {
   EXPECT_EQ(PlainDecimal(2065415.0), "2065415");
   EXPECT_EQ(PlainDecimal(2.38901e+06), "2389010");
   EXPECT_EQ(PlainDecimal(1990.4501), "1990.45");
@@ -84,7 +76,7 @@ TEST(ExchangeValues, PlainDecimals) {
   EXPECT_EQ(PlainDecimal(1e30).find('e'), std::string::npos);
 }
 
-TEST(ExchangeValues, UnitsDroppedWhereTheyFitTheColumn) {
+TEST(HerdValues, UnitsDroppedWhereTheyFitTheColumn) {
   struct Case {
     std::string cell;
     Quantity quantity;
@@ -121,7 +113,7 @@ TEST(ExchangeValues, UnitsDroppedWhereTheyFitTheColumn) {
   }
 }
 
-TEST(ExchangeValues, ThousandsSeparatorsShownWithout) {
+TEST(HerdValues, ThousandsSeparatorsShownWithout) {
   struct Case {
     std::string number;
     bool decimalComma;

@@ -1,6 +1,7 @@
+#include "report/herd_figures.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,6 @@
 #include "records/farm_animal.h"
 #include "records/herd_rules.h"
 #include "records/herd_totals.h"
-#include "report/herd_figures.h"
-#include "report/page_text.h"
-#include "report/report_page.h"
 
 namespace {
 
@@ -88,37 +86,6 @@ TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
     EXPECT_EQ(supplier.sums.costs, sums.costs);
     EXPECT_EQ(supplier.sums.revenues, sums.revenues);  // the same additions in the same order
   }
-}
-
-// The page a herd gives, as WriteReportPage writes it.
-std::string Page(const std::vector<FarmAnimal>& herd, DecimalSign sign = DecimalSign::kPoint) {
-  std::ostringstream page;
-  WriteReportPage(page, "herd.txt", herd, sign);
-  return page.str();
-}
-
-TEST(ReportPage, ANameIsCutToWhatACellShowsAndTheRestIsLeftOut) {
-  FarmAnimal animal = Animal("01/01/24", "01/06/24", 1, 500, 1000.0F);
-  animal.setSupplierName(false, std::string(60000, '&') + "x");
-  animal.setBreed(false, std::string(5000, '<') + "b");
-  animal.setAnimalid(false, std::string(60000, '9'));
-  const std::string page = Page({animal});
-  EXPECT_LT(page.size(), 40000U);
-  // A "<" or "&" is written as a reference only where it could start markup or one.
-  EXPECT_NE(page.find("<td>" + std::string(79, '&') + "&amp;…</td>"), std::string::npos);
-  EXPECT_NE(page.find("<td>" + std::string(79, '<') + "&lt;…</td>"), std::string::npos);
-  EXPECT_NE(page.find(">" + std::string(16, '9') + "…</th>"), std::string::npos);
-  EXPECT_EQ(page.find(std::string(17, '9')), std::string::npos);
-  EXPECT_EQ(page.find("x</td>"), std::string::npos);
-}
-
-TEST(ReportPage, TheDecimalCommaIsUsedForEveryFigure) {
-  const std::vector<FarmAnimal> herd = {Animal("01/01/24", "01/06/24", 1, 500, 1234.5F)};
-  const std::string comma = Page(herd, DecimalSign::kComma);
-  EXPECT_NE(comma.find("1\u202F234,50"), std::string::npos);
-  EXPECT_NE(comma.find(">714,50<"), std::string::npos);  // the margin, 1234.5 - 520
-  EXPECT_EQ(comma.find("714.50"), std::string::npos);
-  EXPECT_NE(Page(herd).find(">714.50<"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,69 @@
-// How each total is reported: which text applies and the amount shown with it, from the sums.
+// The nine totals of a herd, and how each is reported: which text applies and the amount shown
+// with it, from the sums.
+#include "records/herd_totals.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "records/herd_totals.h"
+#include "record_builder.h"
+#include "records/farm_animal.h"
 
 namespace {
+
+FarmAnimal Member(const std::string& supplier, const std::string& sellDate, int cost,
+                  int processing, float gross) {
+  return RecordBuilder()
+      .Supplier(supplier)
+      .Sold(sellDate)
+      .Cost(cost)
+      .ProcessingCost(processing)
+      .GrossPrice(gross)
+      .Build();
+}
+
+// Three of Ann's animals, one of Bob's: the nine totals read back for each kind of key.
+TEST(HerdTotals, CostsRevenuesAndProfitForEachKindOfKey) {
+  const std::vector<FarmAnimal> herd = {
+      Member("Ann", "05/11/24", 100, 20, 150.0F), Member("Ann", "06/11/24", 50, 5, 100.0F),
+      Member("Bob", "05/11/24", 300, 0, 200.0F), Member("Ann", "unfilled", 10, 0, 0.0F)};
+  struct Case {
+    TotalKey kind;
+    std::string key;
+    std::int64_t costs;
+    float revenues;
+    float profit;
+  };
+  for (const Case& c : {Case{TotalKey::kSupplierName, "Ann", 185, 250.0F, 65.0F},
+                        Case{TotalKey::kSupplierName, "ann", 0, 0.0F, 0.0F},
+                        Case{TotalKey::kSellDate, "05/11/24", 420, 350.0F, -70.0F},
+                        Case{TotalKey::kSaleYear, "/24", 475, 450.0F, -25.0F},
+                        Case{TotalKey::kSaleYear, "/25", 0, 0.0F, 0.0F}}) {
+    EXPECT_EQ(TotalCosts(herd, c.kind, c.key), c.costs) << c.key;
+    EXPECT_EQ(TotalRevenues(herd, c.kind, c.key), c.revenues) << c.key;
+    EXPECT_EQ(TotalProfit(herd, c.kind, c.key), c.profit) << c.key;
+  }
+  EXPECT_EQ(SumMatching(herd, TotalKey::kSupplierName, "Ann").members, 3);
+}
+
+TEST(HerdTotals, SaleYearKeyIsWhatTheYearTotalsMatch) {
+  for (const auto& [sellDate, key] :
+       std::vector<std::pair<std::string, std::optional<std::string>>>{{"05/11/15", "/15"},
+                                                                       {"05/11/2015", "/20"},
+                                                                       {"##/##/##", std::nullopt},
+                                                                       {"unfilled", std::nullopt},
+                                                                       {"05/11", std::nullopt}}) {
+    const FarmAnimal member = Member("Ann", sellDate, 1, 0, 1.0F);
+    EXPECT_EQ(SaleYearKey(member), key) << sellDate;
+    if (key) {
+      EXPECT_TRUE(MatchesKey(TotalKey::kSaleYear, *key, member)) << sellDate;
+    }
+  }
+}
 
 HerdSums Sums(std::int64_t costs, float revenues) {
   return HerdSums{costs, revenues, 1};

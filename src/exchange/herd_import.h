@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "command/csv_text.h"
+#include "exchange/import_findings.h"
+#include "records/farm_animal.h"
+
+// What a CSV file holds as herd records. The records count only when nothing was refused.
+struct HerdImport {
+  std::vector<FarmAnimal> records;
+  FindingList refusals;
+  NoticeList notices;
+  TextEncoding encoding = TextEncoding::kUtf8;  // as the file was read
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "report/herd_figures.h"
+#include "report/page_text.h"
+#include "report/table_columns.h"
+
+// Writes the page piece by piece to its stream, its tables' header rows and cells among it, and
+// remembers which footnotes the current table needs. Text from the file is escaped and cut to what
+// its cell shows.
+class PageWriter {
+ public:
+  PageWriter(std::ostream& out, DecimalSign sign);
+  PageWriter(const PageWriter&) = delete;
+  PageWriter& operator=(const PageWriter&) = delete;
+  PageWriter(PageWriter&&) = delete;
+  PageWriter& operator=(PageWriter&&) = delete;
+  ~PageWriter() = default;
+
+  // Page text, markup included.
+  void Add(std::string_view text) {
+    html_ += text;
+    if (html_.size() >= kPieceSize) {
+      Flush();
+    }
+  }
+  // Sends what has been built so far on its way.
+  void Flush();
+
+  [[nodiscard]] DecimalSign Sign() const { return sign_; }
+
+  // A paragraph of the notes below a part of the page.
+  void Note(std::string_view text);
+
+  // The header row of a table of these columns.
+  void HeaderRow(std::span<const Column> columns);
+
+  // Text from the file, as a row's header or a cell.
+  void RowHeader(CellKind kind, std::string_view outsideText);
+  void TextCell(CellKind kind, std::string_view outsideText);
+  void EmptyCell();
+  void WholeCell(std::int64_t value);
+  // A figure with `decimals` decimals; with `isSigned`, a profit and a loss look different, as
+  // they are shown (a figure shown as zero is neither).
+  void FigureCell(const Figure& figure, int decimals, bool isSigned = false);
+
+  // "profit" or "loss", as the figure is shown; none for a figure shown as zero.
+  static std::string_view SignKind(std::string_view shown);
+
+  // "–" and the mark of the footnote that says why.
+  std::string GapText(Gap gap);
+  // The footnotes of the figures written since the last call.
+  void GapNotes();
+
+ private:
+  // The page goes out in pieces of about this size.
+  static constexpr std::size_t kPieceSize = std::size_t{64} << 10U;
+
+  std::ostream& out_;
+  DecimalSign sign_;
+  std::string html_;
+  std::set<Gap> gaps_;
+};
