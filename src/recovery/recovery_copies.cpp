@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "recovery/copy_facts.h"
 #include "storage/file_access.h"
 #include "storage/herd_file_text.h"
+#include "storage/safe_file_write.h"
 #include "storage/state_folder.h"
 #include "text/number_text.h"
 
@@ -25,9 +27,11 @@ namespace {
 constexpr std::string_view kPrefix = "herd-";
 constexpr std::string_view kCopyExtension = ".txt";
 constexpr std::string_view kAboutExtension = ".about";
+constexpr std::string_view kMarkExtension = ".old";
 constexpr std::string_view kLockExtension = ".lock";
+constexpr std::time_t kDay = std::time_t{24} * 60 * 60;
 // How long a copy of an ended session is kept after its last change.
-constexpr std::time_t kKeptFor = std::time_t{30} * 24 * 60 * 60;
+constexpr std::time_t kKeptFor = 30 * kDay;
 
 // What the stem of a session's file names tells.
 struct SessionName {
@@ -95,7 +99,10 @@ CopyFiles FilesOf(const fs::path& folder, const std::string& stem, const std::st
                   SessionName session) {
   return {folder / (copyStem + std::string(kCopyExtension)),
           folder / (copyStem + std::string(kAboutExtension)),
-          folder / (stem + std::string(kLockExtension)), session.started, session.processId};
+          folder / (copyStem + std::string(kMarkExtension)),
+          folder / (stem + std::string(kLockExtension)),
+          session.started,
+          session.processId};
 }
 
 // The files a copy's path names: "STEM.txt" or "STEM.N.txt"; none when it is not a copy's name.
@@ -120,14 +127,23 @@ std::optional<int> RecordCount(const fs::path& copy) {
   return file.Problem() == ReadProblem::kNone ? count : std::nullopt;
 }
 
-// The files of each copy in the folder, found by their names alone.
-std::vector<CopyFiles> CopyFilesIn(const fs::path& folder) {
-  std::vector<CopyFiles> found;
+// The names in the folder, read once; none when it cannot be read.
+std::vector<fs::path> FolderNames(const fs::path& folder) {
+  std::vector<fs::path> names;
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
+    names.push_back(entry->path());
+  }
+  return names;
+}
+
+// The files of each copy among the names, found by their names alone.
+std::vector<CopyFiles> CopyFilesAmong(const std::vector<fs::path>& names) {
+  std::vector<CopyFiles> found;
+  for (const fs::path& name : names) {
     try {
-      std::optional<CopyFiles> files = FilesOfCopy(entry->path());
+      std::optional<CopyFiles> files = FilesOfCopy(name);
       if (files && IsPlainFile(files->copy)) {
         found.push_back(std::move(*files));
       }
@@ -151,47 +167,119 @@ RecoveryCopy CopyAt(const CopyFiles& files) {
 
 // True when a copy of the session, other than `except`, is in its folder.
 bool SessionHasOtherCopies(const CopyFiles& session, const fs::path& except) {
-  std::error_code error;
-  for (fs::directory_iterator entry(session.lock.parent_path(), error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::optional<CopyFiles> files = FilesOfCopy(entry->path());
-    if (files && files->lock == session.lock && files->copy != except) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(FolderNames(session.lock.parent_path()), [&](const fs::path& name) {
+    const std::optional<CopyFiles> files = FilesOfCopy(name);
+    return files && files->lock == session.lock && files->copy != except;
+  });
+}
+
+// True when the moment is more than 30 days before `now` (one after it is new).
+bool IsOld(std::time_t moment, std::time_t now) {
+  return moment < now - kKeptFor;
 }
 
 bool Older(const fs::path& file, std::time_t now) {
   const std::optional<std::time_t> changed = LastWriteTime(file);
-  return changed && now - *changed > kKeptFor;
+  return changed && IsOld(*changed, now);
 }
 
 // A file an ended session may have left behind without a copy: a temporary file of a copy's
-// safe write (a session killed in the middle of one), a side file, or a lock file.
+// safe write (a session killed in the middle of one), a side file, a mark of age, or a lock file.
 bool IsLeftover(const fs::path& file) {
   const std::string name = file.filename().string();
   if (name.starts_with("." + std::string(kPrefix))) {
     return name.ends_with(".tmp");
   }
   const auto [stem, rest] = SplitName(file);
-  return ParseSessionStem(stem) && (rest.ends_with(kAboutExtension) || rest == kLockExtension);
+  return ParseSessionStem(stem) && (rest.ends_with(kAboutExtension) ||
+                                    rest.ends_with(kMarkExtension) || rest == kLockExtension);
+}
+
+// Records beside a copy that a start-up found it old at `now`. The mark is not put on stable
+// storage: one lost to a power cut only puts the deletion off.
+void MarkFoundOld(const fs::path& mark, std::time_t now) {
+  FileOperations& files = TheFileOperations();
+  files.Remove(mark);  // a mark of the future, or whatever has its name: never followed
+  FileHandle file = files.CreateNewOwnerOnly(mark);
+  if (file == nullptr) {
+    return;
+  }
+  CopyFacts found;
+  found.foundOld = now;
+  const bool written = files.Write(*file, CopyFactsText(found));
+  if (!files.Close(std::move(file)) || !written) {
+    files.Remove(mark);
+  }
+}
+
+// The copies of one ended session, and the names found beside them.
+class EndedSession {
+ public:
+  EndedSession(const std::set<fs::path>& names, std::time_t now) : names_(names), now_(now) {}
+
+  // Deletes the copy when it is old and a start-up a day before found it old already; otherwise
+  // marks it found old now, or takes the mark of a copy that is no longer old away. True when it
+  // is deleted.
+  bool ClearIfOld(const CopyFiles& files) const {
+    if (!IsOldCopy(files)) {
+      if (names_.contains(files.mark)) {
+        TheFileOperations().Remove(files.mark);  // a later start-up starts over
+      }
+      return false;
+    }
+    const std::optional<std::time_t> foundOld =
+        names_.contains(files.mark) ? ReadCopyFacts(files.mark).foundOld : std::nullopt;
+    if (!foundOld || *foundOld > now_) {
+      MarkFoundOld(files.mark, now_);  // the first time; a mark of the future is none
+      return false;
+    }
+    if (*foundOld > now_ - kDay) {
+      return false;
+    }
+    std::error_code error;
+    fs::remove(files.copy, error);
+    if (error) {
+      return false;
+    }
+    fs::remove(files.about, error);
+    fs::remove(files.mark, error);
+    return true;
+  }
+
+ private:
+  // True when every moment known of the copy's last change is old, and one is known.
+  [[nodiscard]] bool IsOldCopy(const CopyFiles& files) const {
+    const std::optional<std::time_t> written = LastWriteTime(files.copy);
+    const std::optional<std::time_t> recorded =
+        names_.contains(files.about) ? ReadCopyFacts(files.about).lastChanged : std::nullopt;
+    return (written || recorded) && (!written || IsOld(*written, now_)) &&
+           (!recorded || IsOld(*recorded, now_));
+  }
+
+  const std::set<fs::path>& names_;
+  std::time_t now_;
+};
+
+// Lets the lock of a session go whose copies are all deleted, with its lock file.
+void RemoveSessionLock(const fs::path& lockFile, SessionLock& lock) {
+  if (lock.Held()) {
+    lock.RemoveFileAndRelease();
+    return;
+  }
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(lockFile, error))) {
+    fs::remove(lockFile, error);  // a link in the lock file's place is no one's lock
+  }
 }
 
 // Removes, once they are as old as a copy that would be deleted, the leftovers of ended sessions
 // that no copy needs: lock files (a session killed after its copies were deleted, its work
-// saved), side files, and temporary files of writes that a killed session left unfinished.
-void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
-  std::set<fs::path> needed;
-  for (const CopyFiles& files : CopyFilesIn(folder)) {
-    needed.insert(files.lock);
-    needed.insert(files.about);
-  }
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
+// saved), side files, marks, and temporary files of writes that a killed session left
+// unfinished.
+void RemoveOldLeftovers(const std::vector<fs::path>& names, const std::set<fs::path>& needed,
+                        std::time_t now) {
+  for (const fs::path& file : names) {
     try {
-      const fs::path& file = entry->path();
       if (!IsLeftover(file) || needed.contains(file) || !Older(file, now)) {
         continue;
       }
@@ -211,6 +299,25 @@ void RemoveOldLeftovers(const fs::path& folder, std::time_t now) {
 }
 
 }  // namespace
+
+std::string_view FolderProblem(OwnFolder found) {
+  switch (found) {
+    case OwnFolder::kReady: break;
+    case OwnFolder::kMissing:
+    case OwnFolder::kNotUsable: return "could not be made";
+    case OwnFolder::kNotPrivate: return "could not be made private to you";
+    case OwnFolder::kOtherOwner: return "belongs to another user";
+    case OwnFolder::kShared: return "is a folder others may use too (its sticky bit is set)";
+    case OwnFolder::kLinkNotPrivate:
+      return "is a link to a folder that is not private to you (0700)";
+  }
+  return {};
+}
+
+bool IsOthersFolder(OwnFolder found) {
+  return found == OwnFolder::kOtherOwner || found == OwnFolder::kShared ||
+         found == OwnFolder::kLinkNotPrivate;
+}
 
 CopyFiles NewSessionFiles(const fs::path& folder, std::time_t started, unsigned long processId,
                           int attempt) {
@@ -233,7 +340,7 @@ CopyFiles ReplacedCopyFiles(const CopyFiles& session, int number) {
 
 std::vector<RecoveryCopy> FindCopies(const fs::path& folder) {
   std::vector<RecoveryCopy> copies;
-  for (const CopyFiles& files : CopyFilesIn(folder)) {
+  for (const CopyFiles& files : CopyFilesAmong(FolderNames(folder))) {
     copies.push_back(CopyAt(files));
   }
   std::ranges::sort(copies, [](const RecoveryCopy& left, const RecoveryCopy& right) {
@@ -267,12 +374,9 @@ bool DeleteEndedSession(const CopyFiles& files, SessionLock& lock) {
   if (gone) {
     std::error_code ignored;
     fs::remove(files.about, ignored);
+    fs::remove(files.mark, ignored);
     if (!SessionHasOtherCopies(files, files.copy)) {
-      if (lock.Held()) {
-        lock.RemoveFileAndRelease();
-      } else if (fs::is_symlink(fs::symlink_status(files.lock, ignored))) {
-        fs::remove(files.lock, ignored);  // a link in the lock file's place is no one's lock
-      }
+      RemoveSessionLock(files.lock, lock);
     }
   }
   lock = SessionLock();
@@ -280,22 +384,34 @@ bool DeleteEndedSession(const CopyFiles& files, SessionLock& lock) {
 }
 
 OldCopies RemoveOldCopies(const fs::path& folder, std::time_t now) {
+  const std::vector<fs::path> names = FolderNames(folder);
+  const std::set<fs::path> named(names.begin(), names.end());
+  std::map<fs::path, std::vector<CopyFiles>> sessions;
+  for (CopyFiles& files : CopyFilesAmong(names)) {
+    sessions[files.lock].push_back(std::move(files));
+  }
+  const EndedSession clearing(named, now);
   OldCopies old;
-  std::set<fs::path> sessionsLeft;
-  for (const RecoveryCopy& copy : FindCopies(folder)) {
+  std::set<fs::path> needed;
+  for (const auto& [lockFile, copies] : sessions) {
     SessionLock lock;
-    if (copy.session != SessionState::kEnded ||
-        TakeEndedSession(copy.files, lock) != SessionState::kEnded) {
-      continue;
+    const bool ended = TakeEndedSession(copies.front(), lock) == SessionState::kEnded;
+    int kept = 0;
+    for (const CopyFiles& files : copies) {
+      if (ended && clearing.ClearIfOld(files)) {
+        ++old.deleted;
+      } else {
+        ++kept;
+        needed.insert({files.about, files.mark});
+      }
     }
-    const bool isOld = copy.lastChanged && now - *copy.lastChanged > kKeptFor;
-    if (isOld && DeleteEndedSession(copy.files, lock)) {
-      ++old.deleted;
+    if (kept == 0) {
+      RemoveSessionLock(lockFile, lock);
     } else {
-      sessionsLeft.insert(copy.files.lock);
+      needed.insert(lockFile);
+      old.sessionsLeft += ended ? 1 : 0;
     }
   }
-  old.sessionsLeft = static_cast<int>(sessionsLeft.size());
-  RemoveOldLeftovers(folder, now);
+  RemoveOldLeftovers(names, needed, now);
   return old;
 }

@@ -142,10 +142,10 @@ std::tm UniversalTime(std::time_t moment) {
   return calendar;
 }
 
-std::tm LocalTime(std::time_t moment) {
+std::optional<std::tm> LocalTime(std::time_t moment) {
   std::tm calendar{};
   if (localtime_s(&calendar, &moment) != 0) {
-    return {};
+    return std::nullopt;
   }
   return calendar;
 }
