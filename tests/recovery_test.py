@@ -342,8 +342,8 @@ def check_recover_messages(c):
 
 def check_old_copies(c):
     """Copies of ended sessions are deleted when a dialogue starts, once every time known of each
-    is 30 days old and an earlier start-up, a day before at least, found it old (its mark, planted
-    here as that start-up would have left it); the start-up line says how many. A copy found old
+    is 30 days old and an earlier start-up, a day before at least, found it old (its mark, an
+    empty file of that start-up's time, planted here); the start-up line says how many. A copy found old
     for the first time is marked and kept, and so is a copy whose side file says it is old while
     its own file is new (a clock that was wrong when it was written)."""
     record = open(os.path.join(os.path.dirname(__file__), "transcripts",
@@ -376,8 +376,9 @@ def check_old_copies(c):
                 with open(os.path.join(c.state, stem + ".about"), "w", encoding="ascii") as side:
                     side.write(f"last changed {int(now - recorded * day)}\n")
             if found is not None:
-                with open(os.path.join(c.state, stem + ".old"), "w", encoding="ascii") as mark:
-                    mark.write(f"found old {int(now - found * day)}\n")
+                mark = os.path.join(c.state, stem + ".old")
+                open(mark, "wb").close()
+                os.utime(mark, (now - found * day, now - found * day))
             kept += [stem + ending for ending in left.split()]
         open(os.path.join(c.state, "notes.txt"), "w", encoding="ascii").write("not a copy\n")
         session = c.start(folder)

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kReplacedBy = "replaced by loading ";
 constexpr std::string_view kLastChanged = "last changed ";
-constexpr std::string_view kFoundOld = "found old ";
 // Far more than a file name a user can type and a moment take.
 constexpr std::size_t kLargestSideFile = 4096;
 
@@ -31,9 +30,6 @@ std::string CopyFactsText(const CopyFacts& facts) {
   if (facts.lastChanged) {
     text += std::string(kLastChanged) + std::to_string(*facts.lastChanged) + '\n';
   }
-  if (facts.foundOld) {
-    text += std::string(kFoundOld) + std::to_string(*facts.foundOld) + '\n';
-  }
   return text;
 }
 
@@ -50,8 +46,6 @@ CopyFacts ReadCopyFacts(const std::filesystem::path& about) {
       facts.replacedBy = fact.substr(kReplacedBy.size());
     } else if (fact.starts_with(kLastChanged)) {
       facts.lastChanged = Moment(fact.substr(kLastChanged.size()));
-    } else if (fact.starts_with(kFoundOld)) {
-      facts.foundOld = Moment(fact.substr(kFoundOld.size()));
     }
   }
   return facts;

@@ -8,22 +8,18 @@
 // What a recovery copy's side file tells that a herd data file cannot hold, one fact a line:
 //   replaced by loading herd.txt
 //   last changed 1710410520
-// (the moment in seconds since 1970, UTC). A copy's mark of age holds one fact of the same form:
-//   found old 1710410520
-// A fact that is missing or cannot be read is not known.
+// (the moment in seconds since 1970, UTC). A fact that is missing or cannot be read is not known.
 struct CopyFacts {
   // The name, as typed, of the file whose load replaced the register; empty when none did.
   std::string replacedBy;
   // When the register last changed before it was copied.
   std::optional<std::time_t> lastChanged;
-  // When a start-up first found the copy old enough to be deleted.
-  std::optional<std::time_t> foundOld = std::nullopt;
 
   bool operator==(const CopyFacts&) const = default;
 };
 
 std::string CopyFactsText(const CopyFacts& facts);
 
-// The facts of a side file (or a mark of age); none are known when it is missing, unreadable or
-// larger than any side file the program writes.
+// The facts of a side file; none are known when it is missing, unreadable or larger than any
+// side file the program writes.
 CopyFacts ReadCopyFacts(const std::filesystem::path& about);

@@ -4,12 +4,12 @@
 #include <array>
 #include <chrono>
 #include <exception>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -195,69 +195,131 @@ bool IsLeftover(const fs::path& file) {
                                     rest.ends_with(kMarkExtension) || rest == kLockExtension);
 }
 
-// Records beside a copy that a start-up found it old at `now`. The mark is not put on stable
-// storage: one lost to a power cut only puts the deletion off.
-void MarkFoundOld(const fs::path& mark, std::time_t now) {
+// The names of a folder, read once, and a quick look-up of whether one of them is there.
+class FolderListing {
+ public:
+  explicit FolderListing(const fs::path& folder) : paths_(FolderNames(folder)) {
+    for (const fs::path& path : paths_) {
+      names_.insert(path.filename().native());
+    }
+  }
+
+  [[nodiscard]] const std::vector<fs::path>& Paths() const { return paths_; }
+  [[nodiscard]] bool Has(const fs::path& path) const {
+    return names_.contains(path.filename().native());
+  }
+
+ private:
+  std::vector<fs::path> paths_;
+  std::unordered_set<fs::path::string_type> names_;
+};
+
+// A copy found in the folder, and when its own file was last written.
+struct FoundCopy {
+  CopyFiles files;
+  std::time_t written = 0;
+};
+
+// The copies among the names, each session's together (by its lock file's name).
+std::unordered_map<fs::path::string_type, std::vector<FoundCopy>> CopiesBySession(
+    const FolderListing& listing) {
+  std::unordered_map<fs::path::string_type, std::vector<FoundCopy>> sessions;
+  for (const fs::path& name : listing.Paths()) {
+    try {
+      std::optional<CopyFiles> files = FilesOfCopy(name);
+      const std::optional<std::time_t> written =
+          files ? OwnFileWriteTime(files->copy) : std::nullopt;
+      if (written) {
+        sessions[files->lock.native()].push_back({std::move(*files), *written});
+      }
+    } catch (const std::exception&) {
+      continue;  // a name that cannot be read as ours is not ours
+    }
+  }
+  return sessions;
+}
+
+// Puts a mark of age beside a copy: an empty file whose own time is `now`, when a start-up found
+// the copy old. It is not put on stable storage: a mark lost to a power cut only puts the
+// deletion off.
+void MarkFoundOld(const fs::path& mark, bool markThere, std::time_t now) {
   FileOperations& files = TheFileOperations();
-  files.Remove(mark);  // a mark of the future, or whatever has its name: never followed
+  if (markThere) {
+    files.Remove(mark);  // a mark of the future, or whatever has its name: never followed
+  }
   FileHandle file = files.CreateNewOwnerOnly(mark);
   if (file == nullptr) {
     return;
   }
-  CopyFacts found;
-  found.foundOld = now;
-  const bool written = files.Write(*file, CopyFactsText(found));
-  if (!files.Close(std::move(file)) || !written) {
+  const bool closed = files.Close(std::move(file));
+  std::error_code error;
+  fs::last_write_time(
+      mark, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(now)),
+      error);
+  if (!closed || error) {
     files.Remove(mark);
   }
 }
 
-// The copies of one ended session, and the names found beside them.
-class EndedSession {
+// Deletes the old copies of ended sessions, and marks or unmarks the others, at `now`.
+class OldCopiesClearing {
  public:
-  EndedSession(const std::set<fs::path>& names, std::time_t now) : names_(names), now_(now) {}
+  OldCopiesClearing(const FolderListing& listing, std::time_t now) : listing_(listing), now_(now) {}
 
   // Deletes the copy when it is old and a start-up a day before found it old already; otherwise
   // marks it found old now, or takes the mark of a copy that is no longer old away. True when it
   // is deleted.
-  bool ClearIfOld(const CopyFiles& files) const {
-    if (!IsOldCopy(files)) {
-      if (names_.contains(files.mark)) {
+  bool ClearIfOld(const FoundCopy& copy) {
+    const CopyFiles& files = copy.files;
+    const bool markThere = listing_.Has(files.mark);
+    if (!IsOldCopy(copy)) {
+      if (markThere) {
         TheFileOperations().Remove(files.mark);  // a later start-up starts over
       }
       return false;
     }
     const std::optional<std::time_t> foundOld =
-        names_.contains(files.mark) ? ReadCopyFacts(files.mark).foundOld : std::nullopt;
+        markThere ? OwnFileWriteTime(files.mark) : std::nullopt;
     if (!foundOld || *foundOld > now_) {
-      MarkFoundOld(files.mark, now_);  // the first time; a mark of the future is none
+      MarkFoundOld(files.mark, markThere, now_);  // the first time; a mark of the future is none
       return false;
     }
-    if (*foundOld > now_ - kDay) {
-      return false;
-    }
+    return *foundOld <= now_ - kDay && Delete(files);
+  }
+
+  // True when the name was deleted here.
+  [[nodiscard]] bool Deleted(const fs::path& name) const {
+    return deleted_.contains(name.filename().native());
+  }
+
+ private:
+  // True when every moment known of the copy's last change is old.
+  [[nodiscard]] bool IsOldCopy(const FoundCopy& copy) const {
+    const std::optional<std::time_t> recorded =
+        listing_.Has(copy.files.about) ? ReadCopyFacts(copy.files.about).lastChanged : std::nullopt;
+    return IsOld(copy.written, now_) && (!recorded || IsOld(*recorded, now_));
+  }
+
+  bool Delete(const CopyFiles& files) {
     std::error_code error;
     fs::remove(files.copy, error);
     if (error) {
       return false;
     }
-    fs::remove(files.about, error);
-    fs::remove(files.mark, error);
+    for (const fs::path* beside : {&files.about, &files.mark}) {
+      if (listing_.Has(*beside)) {
+        fs::remove(*beside, error);
+      }
+    }
+    for (const fs::path* name : {&files.copy, &files.about, &files.mark, &files.lock}) {
+      deleted_.insert(name->filename().native());
+    }
     return true;
   }
 
- private:
-  // True when every moment known of the copy's last change is old, and one is known.
-  [[nodiscard]] bool IsOldCopy(const CopyFiles& files) const {
-    const std::optional<std::time_t> written = LastWriteTime(files.copy);
-    const std::optional<std::time_t> recorded =
-        names_.contains(files.about) ? ReadCopyFacts(files.about).lastChanged : std::nullopt;
-    return (written || recorded) && (!written || IsOld(*written, now_)) &&
-           (!recorded || IsOld(*recorded, now_));
-  }
-
-  const std::set<fs::path>& names_;
+  const FolderListing& listing_;
   std::time_t now_;
+  std::unordered_set<fs::path::string_type> deleted_;
 };
 
 // Lets the lock of a session go whose copies are all deleted, with its lock file.
@@ -276,11 +338,12 @@ void RemoveSessionLock(const fs::path& lockFile, SessionLock& lock) {
 // that no copy needs: lock files (a session killed after its copies were deleted, its work
 // saved), side files, marks, and temporary files of writes that a killed session left
 // unfinished.
-void RemoveOldLeftovers(const std::vector<fs::path>& names, const std::set<fs::path>& needed,
-                        std::time_t now) {
-  for (const fs::path& file : names) {
+void RemoveOldLeftovers(const FolderListing& listing, const OldCopiesClearing& cleared,
+                        const std::unordered_set<fs::path::string_type>& needed, std::time_t now) {
+  for (const fs::path& file : listing.Paths()) {
     try {
-      if (!IsLeftover(file) || needed.contains(file) || !Older(file, now)) {
+      if (!IsLeftover(file) || needed.contains(file.filename().native()) || cleared.Deleted(file) ||
+          !Older(file, now)) {
         continue;
       }
       if (file.extension() != fs::path(std::string(kLockExtension))) {
@@ -384,34 +447,29 @@ bool DeleteEndedSession(const CopyFiles& files, SessionLock& lock) {
 }
 
 OldCopies RemoveOldCopies(const fs::path& folder, std::time_t now) {
-  const std::vector<fs::path> names = FolderNames(folder);
-  const std::set<fs::path> named(names.begin(), names.end());
-  std::map<fs::path, std::vector<CopyFiles>> sessions;
-  for (CopyFiles& files : CopyFilesAmong(names)) {
-    sessions[files.lock].push_back(std::move(files));
-  }
-  const EndedSession clearing(named, now);
+  const FolderListing listing(folder);
+  OldCopiesClearing clearing(listing, now);
+  std::unordered_set<fs::path::string_type> needed;
   OldCopies old;
-  std::set<fs::path> needed;
-  for (const auto& [lockFile, copies] : sessions) {
+  for (const auto& [lockFile, copies] : CopiesBySession(listing)) {
     SessionLock lock;
-    const bool ended = TakeEndedSession(copies.front(), lock) == SessionState::kEnded;
+    const bool ended = TakeEndedSession(copies.front().files, lock) == SessionState::kEnded;
     int kept = 0;
-    for (const CopyFiles& files : copies) {
-      if (ended && clearing.ClearIfOld(files)) {
+    for (const FoundCopy& copy : copies) {
+      if (ended && clearing.ClearIfOld(copy)) {
         ++old.deleted;
       } else {
         ++kept;
-        needed.insert({files.about, files.mark});
+        needed.insert({copy.files.about.filename().native(), copy.files.mark.filename().native()});
       }
     }
     if (kept == 0) {
       RemoveSessionLock(lockFile, lock);
     } else {
-      needed.insert(lockFile);
+      needed.insert(fs::path(lockFile).filename().native());
       old.sessionsLeft += ended ? 1 : 0;
     }
   }
-  RemoveOldLeftovers(names, needed, now);
+  RemoveOldLeftovers(listing, clearing, needed, now);
   return old;
 }

@@ -17,8 +17,9 @@
 //   herd-20250314T093012Z-4242.1.txt   the register as it was before a load replaced it
 //   herd-20250314T093012Z-4242.1.about what a herd data file cannot hold: what replaced it, when
 //                                      it last changed (a side file, deleted with its copy)
-//   herd-20250314T093012Z-4242.1.old   when a start-up first found the copy old (its mark of age,
-//                                      deleted with it; any copy may have one)
+//   herd-20250314T093012Z-4242.1.old   its mark of age: an empty file whose own time is when a
+//                                      start-up first found the copy old (deleted with it; any
+//                                      copy may have one)
 //   herd-20250314T093012Z-4242.lock    the session's lock
 // A session creates and locks its lock file before its first copy exists, and removes it only
 // once its copies are gone or when it ends. A lock file can be removed or replaced behind a

@@ -59,3 +59,7 @@ std::optional<std::tm> LocalTime(std::time_t moment);
 
 // When a file's content last changed.
 std::optional<std::time_t> LastWriteTime(const std::filesystem::path& file);
+
+// When the content of a regular file of its own (a link is not followed) last changed; none for
+// any other name.
+std::optional<std::time_t> OwnFileWriteTime(const std::filesystem::path& file);

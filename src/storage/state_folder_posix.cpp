@@ -201,3 +201,11 @@ std::optional<std::time_t> LastWriteTime(const fs::path& file) {
   }
   return status.st_mtime;
 }
+
+std::optional<std::time_t> OwnFileWriteTime(const fs::path& file) {
+  struct stat status {};
+  if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return status.st_mtime;
+}

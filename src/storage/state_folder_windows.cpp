@@ -157,3 +157,13 @@ std::optional<std::time_t> LastWriteTime(const fs::path& file) {
   }
   return static_cast<std::time_t>(status.st_mtime);
 }
+
+std::optional<std::time_t> OwnFileWriteTime(const fs::path& file) {
+  // A link (a reparse point) is not followed.
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return std::nullopt;
+  }
+  return LastWriteTime(file);
+}

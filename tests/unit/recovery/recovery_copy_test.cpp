@@ -25,6 +25,7 @@
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 #include "storage/session_lock.h"
+#include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -242,24 +243,26 @@ TEST(RecoveryCopies, AreOldOnlyByEveryMomentKnownAndTwoStartUpsADayApart) {
       {"old, marked in the future", kOld, kOld, kNow + 10 * kDay, false, kNow},
       {"marked, but new again", kNow - 60, kNow - 60, kMarked, false, std::nullopt},
   };
+  const auto setWritten = [](const fs::path& file, std::time_t moment) {
+    fs::last_write_time(
+        file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(moment)));
+  };
   for (const Case& c : cases) {
     const ScratchFolder folder;
     const fs::path here = fs::current_path();
     const CopyFiles files = ReplacedCopyFiles(NewSessionFiles(here, kOld, kEnded, 0), 1);
     WriteFile(files.copy, "1\n");
-    fs::last_write_time(files.copy, fs::file_time_type::clock::from_sys(
-                                        std::chrono::system_clock::from_time_t(c.written)));
+    setWritten(files.copy, c.written);
     if (c.recorded) {
       WriteFile(files.about, CopyFactsText({"herd.txt", c.recorded}));
     }
     if (c.marked) {
-      CopyFacts mark;
-      mark.foundOld = c.marked;
-      WriteFile(files.mark, CopyFactsText(mark));
+      WriteFile(files.mark, "");
+      setWritten(files.mark, *c.marked);
     }
     EXPECT_EQ(RemoveOldCopies(here, kNow).deleted, c.deleted ? 1 : 0) << c.what;
     EXPECT_EQ(fs::exists(files.copy), !c.deleted) << c.what;
-    EXPECT_EQ(ReadCopyFacts(files.mark).foundOld, c.markAfter) << c.what;
+    EXPECT_EQ(OwnFileWriteTime(files.mark), c.markAfter) << c.what;
   }
 }
 
@@ -311,7 +314,7 @@ TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWi
   WriteFile(replaced.copy, "3\n");
   const CopyFacts facts{"herd.txt", 1700000100};
   WriteFile(replaced.about, CopyFactsText(facts));
-  WriteFile(replaced.mark, "found old 1800000000\n");
+  WriteFile(replaced.mark, "");
   fs::last_write_time(own.copy, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
   std::vector<RecoveryCopy> copies = FindCopies(here);
@@ -337,8 +340,8 @@ TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWi
 
 TEST(CopyFacts, AreReadBackAsWrittenAndUnknownWhereTheSideFileSaysNothing) {
   const ScratchFolder folder;
-  for (const CopyFacts& facts : {CopyFacts{"herd.txt", 1700000000}, CopyFacts{"a b", {}},
-                                 CopyFacts{"", 0}, CopyFacts{}, CopyFacts{"", {}, 1800000000}}) {
+  for (const CopyFacts& facts :
+       {CopyFacts{"herd.txt", 1700000000}, CopyFacts{"a b", {}}, CopyFacts{"", 0}, CopyFacts{}}) {
     WriteFile("side", CopyFactsText(facts));
     EXPECT_EQ(ReadCopyFacts("side"), facts) << CopyFactsText(facts);
   }
