@@ -386,6 +386,10 @@ void DeleteFirst(Watched& w) {
   w.herd.DeleteMember(&scratch, w.count);
 }
 
+// A herd data file of one animal, which a load puts in the place of the register.
+const std::string kOtherHerd =
+    "1\n000000000009\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0\n";
+
 std::vector<fs::path> CopiesIn(const fs::path& folder) {
   std::vector<fs::path> copies;
   for (const RecoveryCopy& copy : FindCopies(folder)) {
@@ -559,8 +563,7 @@ TEST_F(KeeperInStateHome, ALoadTurnsTheRegistersCopyIntoItsOwnByARename) {
   const fs::path own = CopiesIn(state).at(0);
   struct stat before {};
   ASSERT_EQ(stat(own.c_str(), &before), 0);
-  WriteFile("other.txt",
-            "1\n000000000009\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0\n");
+  WriteFile("other.txt", kOtherHerd);
   w.Type("other.txt\n", Load);
 
   const std::vector<RecoveryCopy> replaced = ReplacedIn(state);
@@ -596,8 +599,7 @@ TEST_F(KeeperInStateHome, ALoadOverMembersThatCannotBeKeptIsRefused) {
       {FailingStep::kSync, true, "COPY could not be written"},
       {FailingStep::kSyncFolder, true, "COPY could not be written to the disk", true},
   };
-  WriteFile("other.txt",
-            "1\n000000000009\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0\n");
+  WriteFile("other.txt", kOtherHerd);
   for (const Case& c : cases) {
     fs::remove_all(state);
     std::ostringstream said;
@@ -646,8 +648,7 @@ TEST_F(KeeperInStateHome, ASideFileThatCannotBeWrittenCostsOnlyWhatItTells) {
   Watched w(err);
   w.Type("", Fill);
   w.keeper.BeforeWait();
-  WriteFile("other.txt",
-            "1\n000000000009\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0\n");
+  WriteFile("other.txt", kOtherHerd);
   FailingFileOperations full(FailingStep::kWrite);
   {
     const FileOperationsBinding binding(full);
