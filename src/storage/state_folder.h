@@ -30,7 +30,7 @@ enum class OwnFolder {
 // Makes sure that `folder` is the user's own and private: with `create`, it and each missing
 // folder above it are made first (for the owner alone). Only a folder itself (not a link) that
 // is the user's and has no sticky bit is narrowed to the owner's rights (0700) when they are
-// wider: a shared folder, such as one like /tmp, is left as it is and not used. A link is
+// wider: a shared folder, such as /tmp, is left as it is and not used. A link is
 // followed only to a folder of the user's that is private already; no mode is changed through
 // it.
 OwnFolder PrepareOwnFolder(const std::filesystem::path& folder, bool create);
