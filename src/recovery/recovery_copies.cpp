@@ -138,14 +138,23 @@ std::vector<fs::path> FolderNames(const fs::path& folder) {
   return names;
 }
 
-// The files of each copy among the names, found by their names alone.
-std::vector<CopyFiles> CopyFilesAmong(const std::vector<fs::path>& names) {
-  std::vector<CopyFiles> found;
+// A copy found in the folder, and when its own file was last written.
+struct FoundCopy {
+  CopyFiles files;
+  std::time_t written = 0;
+};
+
+// Each copy among the names, found by its name; a name that is no regular file of its own (a
+// link, a folder) is no copy.
+std::vector<FoundCopy> CopiesAmong(const std::vector<fs::path>& names) {
+  std::vector<FoundCopy> found;
   for (const fs::path& name : names) {
     try {
       std::optional<CopyFiles> files = FilesOfCopy(name);
-      if (files && IsPlainFile(files->copy)) {
-        found.push_back(std::move(*files));
+      const std::optional<std::time_t> written =
+          files ? OwnFileWriteTime(files->copy) : std::nullopt;
+      if (written) {
+        found.push_back({std::move(*files), *written});
       }
     } catch (const std::exception&) {
       continue;  // a name that cannot be read as ours is not ours
@@ -154,12 +163,11 @@ std::vector<CopyFiles> CopyFilesAmong(const std::vector<fs::path>& names) {
   return found;
 }
 
-RecoveryCopy CopyAt(const CopyFiles& files) {
+RecoveryCopy CopyAt(const FoundCopy& found) {
+  const CopyFiles& files = found.files;
   CopyFacts facts = ReadCopyFacts(files.about);
-  RecoveryCopy copy{files, facts.lastChanged, RecordCount(files.copy), std::move(facts.replacedBy)};
-  if (!copy.lastChanged) {
-    copy.lastChanged = LastWriteTime(files.copy);
-  }
+  RecoveryCopy copy{files, facts.lastChanged.value_or(found.written), RecordCount(files.copy),
+                    std::move(facts.replacedBy)};
   SessionLock lock;
   copy.session = TakeEndedSession(files, lock);
   return copy;
@@ -214,27 +222,12 @@ class FolderListing {
   std::unordered_set<fs::path::string_type> names_;
 };
 
-// A copy found in the folder, and when its own file was last written.
-struct FoundCopy {
-  CopyFiles files;
-  std::time_t written = 0;
-};
-
 // The copies among the names, each session's together (by its lock file's name).
 std::unordered_map<fs::path::string_type, std::vector<FoundCopy>> CopiesBySession(
     const FolderListing& listing) {
   std::unordered_map<fs::path::string_type, std::vector<FoundCopy>> sessions;
-  for (const fs::path& name : listing.Paths()) {
-    try {
-      std::optional<CopyFiles> files = FilesOfCopy(name);
-      const std::optional<std::time_t> written =
-          files ? OwnFileWriteTime(files->copy) : std::nullopt;
-      if (written) {
-        sessions[files->lock.native()].push_back({std::move(*files), *written});
-      }
-    } catch (const std::exception&) {
-      continue;  // a name that cannot be read as ours is not ours
-    }
+  for (FoundCopy& copy : CopiesAmong(listing.Paths())) {
+    sessions[copy.files.lock.native()].push_back(std::move(copy));
   }
   return sessions;
 }
@@ -403,8 +396,8 @@ CopyFiles ReplacedCopyFiles(const CopyFiles& session, int number) {
 
 std::vector<RecoveryCopy> FindCopies(const fs::path& folder) {
   std::vector<RecoveryCopy> copies;
-  for (const CopyFiles& files : CopyFilesAmong(FolderNames(folder))) {
-    copies.push_back(CopyAt(files));
+  for (const FoundCopy& found : CopiesAmong(FolderNames(folder))) {
+    copies.push_back(CopyAt(found));
   }
   std::ranges::sort(copies, [](const RecoveryCopy& left, const RecoveryCopy& right) {
     return std::tie(left.files.started, left.lastChanged, left.files.copy) >
