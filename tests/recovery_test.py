@@ -638,17 +638,17 @@ def check_odd_side_files(c):
                             "a\ufffdb\ufffdc\ufffd.txt\n" in out, f"odd side file listed as {out!r}")
 
 
-def run_as_other_user(c):
-    """The user to run sessions as whose rights on a folder count: root's never do, so root runs
-    them as nobody; None when that is impossible here (the program out of nobody's reach)."""
-    if os.geteuid() != 0:
-        return os.geteuid()
+NOBODY = 65534
+
+
+def nobody_runs_the_program(c):
+    """True when sessions can run as nobody, whose rights on a folder count (root's never do)."""
     try:
-        subprocess.run(c.program + ["--version"], user=65534, group=65534, extra_groups=[],
+        subprocess.run(c.program + ["--version"], user=NOBODY, group=NOBODY, extra_groups=[],
                        capture_output=True, check=True, timeout=STEP_SECONDS)
     except (OSError, subprocess.CalledProcessError):
-        return None
-    return 65534
+        return False
+    return True
 
 
 def check_folder_changed_under_session(c):
@@ -656,9 +656,10 @@ def check_folder_changed_under_session(c):
     session: the dialogue goes on without a hang; a later change says the copy there could not
     be brought up to date (never that none can be kept), a load over the typed member is refused
     and says which file failed, and the copy written before stays for herd recover."""
-    user = run_as_other_user(c)
-    if user is None:
-        print("skipped: the program cannot be run as another user here", file=sys.stderr)
+    # Root's rights ignore modes: as root, the sessions run as nobody.
+    user = NOBODY if os.geteuid() == 0 else None
+    if user is not None and not nobody_runs_the_program(c):
+        print("skipped: the program cannot be run as nobody here", file=sys.stderr)
         return
     refused = "The members not saved could not be kept, nothing was loaded: " \
               "save them with option 12 first\n"
@@ -683,7 +684,8 @@ def check_folder_changed_under_session(c):
         for path in (c.scratch, home):
             os.chmod(path, 0o711)
         for path in (home, folder, os.path.join(home, "state")):
-            os.chown(path, user, user)
+            if user is not None:
+                os.chown(path, user, user)
         shutil.copy(os.path.join(os.path.dirname(__file__), "transcripts",
                                  "file_unusual_values_round_trip.setup", "values.txt"),
                     os.path.join(folder, "herd.txt"))
