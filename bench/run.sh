@@ -3,9 +3,10 @@
 # the real program at 1000 slots (input from a file) and measures, for the whole session, its
 # write system calls (console and files) against the bytes they wrote, its CPU time against
 # `cat` copying its output, and its peak memory against a plain C++ program copying its output.
-# Then the peak memory of herd import on hostile 8 MB CSV files, the page size and peak memory
-# of herd report on hostile herd data files, and the workbook reader on hostile workbooks, each
-# against its limit.
+# Then the start-up that finds 5,000 old recovery copies and deletes them, against its limit, the
+# peak memory of herd import on hostile 8 MB CSV files, the page size and peak memory of herd
+# report on hostile herd data files, and the workbook reader on hostile workbooks, each against
+# its limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,60 @@ echo "  write system calls (console, files): $writes for $bytes bytes" \
 "$build/herd_bench" --side-by-side "$build/herd" session.in
 echo "  peak resident memory of the program: $(cat herd_rss.txt) KiB" \
   "(plain C++ copier: $(cat copier_rss.txt) KiB)"
+
+# Start-up with 5,000 recovery copies of ended sessions, each last changed 40 days ago, each with
+# its lock file: the first start-up finds them old and marks them, one a day later (its marks
+# planted as that start-up would have left them) deletes them all. The folder is read once, so
+# both take well under a second; the one that deletes must take under 0.5 s of the program's own
+# CPU time (user and system, GNU time). Wall-clock time is shown too, with `rm -rf` of the same
+# files beside it for the file system's own share: on this shared machine the wall clock counts
+# what the others keep the processors and the disk busy with. The median of three runs, each on
+# a fresh folder.
+copies=5000
+make_old_copies() {  # FOUND_OLD: the moment a start-up found them old, or nothing
+  rm -rf old_state && mkdir -p -m 700 old_state/herd
+  local i stem
+  for ((i = 1; i <= copies; i++)); do
+    stem=old_state/herd/herd-20200101T000000Z-$((2000000000 + i))
+    printf '1\n%012d\nAnn\n01/02/23\nAngus\nm\n100\n300\n0\n0\nunfilled\n0\n0\n0\n' "$i" >"$stem.txt"
+    : >"$stem.lock"
+    [ -z "$1" ] || : >"$stem.old"  # a mark of age: an empty file of that start-up's time
+  done
+  find old_state/herd -name '*.txt' -exec touch -d "@$(($(date +%s) - 40 * 86400))" {} +
+  [ -z "$1" ] || find old_state/herd -name '*.old' -exec touch -d "@$1" {} +
+}
+time_start_up() {  # FOUND_OLD; prints the median run as "CPU WALL" seconds, checks what was left
+  local run left
+  : >start_up_times.txt
+  for run in 1 2 3; do
+    make_old_copies "$1"
+    XDG_STATE_HOME=$work/old_state /usr/bin/time -f '%U %S %e' -a -o start_up_times.txt \
+      "$build/herd" </dev/null >/dev/null 2>start_up_err.txt
+    left=$(find old_state/herd -name '*.txt' | wc -l)
+    if { [ -n "$1" ] && [ "$left" -ne 0 ]; } || { [ -z "$1" ] && [ "$left" -ne "$copies" ]; }; then
+      echo "start-up with $copies old copies left $left of them: $(cat start_up_err.txt)" >&2
+      exit 1
+    fi
+  done
+  awk '{ printf "%.2f %.2f\n", $1 + $2, $3 }' start_up_times.txt | sort -n | sed -n 2p
+}
+found_old=$(($(date +%s) - 2 * 86400))
+read -r marking_cpu marking_wall < <(time_start_up "")
+read -r deleting_cpu deleting_wall < <(time_start_up "$found_old")
+make_old_copies "$found_old"
+/usr/bin/time -f '%U %S %e' -o rm_time.txt rm -rf old_state/herd
+read -r rm_cpu rm_wall < <(awk '{ printf "%.2f %.2f\n", $1 + $2, $3 }' rm_time.txt)
+echo "start-up with $copies recovery copies of ended sessions, last changed 40 days ago" \
+  "(median of 3; CPU: user and system):"
+echo "  the first start-up, which marks them found old: CPU $marking_cpu s, wall $marking_wall s"
+echo "  a start-up a day later, which deletes them all: CPU $deleting_cpu s (limit: 0.5 s)," \
+  "wall $deleting_wall s"
+echo "  rm -rf of the same files:                       CPU $rm_cpu s, wall $rm_wall s"
+rm -rf old_state
+if awk -v s="$deleting_cpu" 'BEGIN { exit !(s >= 0.5) }'; then
+  echo "deleting $copies old copies took $deleting_cpu s of CPU time, not under 0.5 s" >&2
+  exit 1
+fi
 
 # Import of 8 MB CSV files (the largest it reads) of hostile content: its peak memory stays a few
 # times the file's size, whatever the file holds, as findings past the first screenful are only

@@ -14,6 +14,7 @@ emptied before each check.
 """
 import glob
 import os
+import random
 import re
 import select
 import shutil
@@ -22,6 +23,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 STEP_SECONDS = 30  # generous for the sanitizer build and for Wine; a stalled program never answers
 
@@ -73,12 +75,14 @@ class Checks:
         """The files in the state folder (the copies, and lock files while sessions run)."""
         return sorted(os.listdir(self.state)) if os.path.isdir(self.state) else []
 
-    def start(self, folder):
-        return Session(self.program, folder, self.env)
+    def start(self, folder, user=None, env=None):
+        return Session(self.program, folder, env or self.env, user)
 
-    def run(self, folder, arguments, typed=""):
-        result = subprocess.run(self.program + arguments, cwd=folder, env=self.env,
-                                input=typed.encode(), capture_output=True, timeout=STEP_SECONDS)
+    def run(self, folder, arguments, typed="", env=None, user=None):
+        as_user = {} if user is None else {"user": user, "group": user, "extra_groups": []}
+        result = subprocess.run(self.program + arguments, cwd=folder, env=env or self.env,
+                                input=typed.encode(), capture_output=True, timeout=STEP_SECONDS,
+                                **as_user)
         return result.returncode, result.stdout.decode(), result.stderr.decode()
 
     def listing(self, folder):
@@ -110,11 +114,13 @@ class Checks:
 
 
 class Session:
-    """The program driven through pipes: each line is typed once the output asks for it."""
+    """The program driven through pipes: each line is typed once the output asks for it; run as
+    the user of that number when `user` is given."""
 
-    def __init__(self, program, folder, env):
+    def __init__(self, program, folder, env, user=None):
+        as_user = {} if user is None else {"user": user, "group": user, "extra_groups": []}
         self.process = subprocess.Popen(program, cwd=folder, env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, **as_user)
         self.output = b""
         self.wait_for(SIZE_PROMPT)
 
@@ -335,32 +341,52 @@ def check_recover_messages(c):
 
 
 def check_old_copies(c):
-    """Copies of ended sessions are deleted once they are 30 days old, when a dialogue starts,
-    and the start-up line says how many; a copy written minutes before is kept."""
+    """Copies of ended sessions are deleted when a dialogue starts, once every time known of each
+    is 30 days old and an earlier start-up, a day before at least, found it old (its mark, an
+    empty file of that start-up's time, planted here); the start-up line says how many. A copy found old
+    for the first time is marked and kept, and so is a copy whose side file says it is old while
+    its own file is new (a clock that was wrong when it was written)."""
     record = open(os.path.join(os.path.dirname(__file__), "transcripts",
                                "file_unusual_values_round_trip.setup", "values.txt"),
                   "rb").read()
     deleted_one = "1 recovery copy last changed over 30 days ago was deleted"
+    day = 24 * 60 * 60
     cases = [
-        # (the ages in days of the copies, the start-up line)
-        ([31, 29], EARLIER_LINE[:-1] + "; " + deleted_one + "\n"),
-        ([31], "herd: " + deleted_one + "\n"),
-        ([45, 31, 0], EARLIER_LINE[:-1] + "; 2 recovery copies last changed over 30 days ago "
-                                          "were deleted\n"),
+        # (per copy: its age in days, the age in days of the time its side file records (None:
+        # no side file), how many days before a start-up found it old (None: none did), and the
+        # files of it left afterwards; the start-up line)
+        ([(31, None, 2, ""), (29, None, None, ".txt")],
+         EARLIER_LINE[:-1] + "; " + deleted_one + "\n"),
+        ([(31, None, 2, "")], "herd: " + deleted_one + "\n"),
+        ([(45, 45, 2, ""), (31, None, 3, ""), (0, None, None, ".txt")],
+         EARLIER_LINE[:-1] + "; 2 recovery copies last changed over 30 days ago were deleted\n"),
+        ([(31, None, None, ".txt .old")], EARLIER_LINE),  # found old now, for the first time
+        ([(31, None, 0.5, ".txt .old")], EARLIER_LINE),   # found old less than a day before
+        ([(0, 31, 2, ".txt .about")], EARLIER_LINE),      # its own file is new: no longer old
+        ([(31, -400, 2, ".txt .about")], EARLIER_LINE),   # its side file's time is in the future
     ]
-    for index, (ages, line) in enumerate(cases):
+    for index, (copies, line) in enumerate(cases):
         folder = c.fresh(f"old{index}")
-        names = [f"herd-2020010{day + 1}T000000Z-{ENDED_PROCESS + 10 * day}.txt"
-                 for day in range(len(ages))]
-        for name, age in zip(names, ages):
-            c.ended_copy(record, name, age)
+        now = time.time()
+        kept = ["notes.txt"]
+        for number, (age, recorded, found, left) in enumerate(copies):
+            stem = f"herd-2020010{number + 1}T000000Z-{ENDED_PROCESS + 10 * number}"
+            c.ended_copy(record, stem + ".txt", age)
+            if recorded is not None:
+                with open(os.path.join(c.state, stem + ".about"), "w", encoding="ascii") as side:
+                    side.write(f"last changed {int(now - recorded * day)}\n")
+            if found is not None:
+                mark = os.path.join(c.state, stem + ".old")
+                open(mark, "wb").close()
+                os.utime(mark, (now - found * day, now - found * day))
+            kept += [stem + ending for ending in left.split()]
         open(os.path.join(c.state, "notes.txt"), "w", encoding="ascii").write("not a copy\n")
         session = c.start(folder)
         session.type(["20"])
         status, _, err = session.quit()
-        c.check(err == line, f"start-up with copies {ages} days old says {err!r}")
-        kept = sorted([name for name, age in zip(names, ages) if age < 30] + ["notes.txt"])
-        c.check(c.copies() == kept, f"after start-up the state folder holds {c.copies()}")
+        c.check(err == line, f"start-up with copies {copies} says {err!r}")
+        c.check(c.copies() == sorted(kept), f"after start-up with copies {copies} the state "
+                                            f"folder holds {c.copies()}, not {sorted(kept)}")
 
 
 def check_load_over_typed_work(c):
@@ -497,8 +523,20 @@ def check_private_and_unusable_folders(c):
     blocked = os.path.join(c.scratch, "a_file")
     open(blocked, "w", encoding="ascii").close()
     lines = ["20", "1", "3", "000000000002", "14"]
+    # A folder of the user's shared with others (sticky, like /tmp), as the state folder or
+    # behind a link: never narrowed nor used.
+    shared = os.path.join(c.scratch, "shared")
+    sticky_home = os.path.join(c.scratch, "sticky")
+    link_home = os.path.join(c.scratch, "to_shared")
+    for made in (shared, os.path.join(sticky_home, "herd"), link_home):
+        os.makedirs(made)
+    for made in (shared, os.path.join(sticky_home, "herd")):
+        os.chmod(made, 0o1777)
+    os.symlink(shared, os.path.join(link_home, "herd"))
     unusable = [(blocked, c.scratch, "could not be made"),
-                ("relative", blocked, "could not be made")]
+                ("relative", blocked, "could not be made"),
+                (sticky_home, c.scratch, "is a folder others may use too (its sticky bit is set)"),
+                (link_home, c.scratch, "is a link to a folder that is not private to you (0700)")]
     if os.geteuid() == 0:  # only root can give a folder to another user
         others = os.path.join(c.scratch, "others", "herd")
         os.makedirs(others)
@@ -525,6 +563,9 @@ def check_private_and_unusable_folders(c):
                 and err.count("\n") == 1, f"XDG_STATE_HOME={state_home}: stderr {err!r}")
     if os.geteuid() == 0:
         c.check(os.listdir(others) == [], f"a folder of another user got {os.listdir(others)}")
+    for made in (shared, os.path.join(sticky_home, "herd")):
+        c.check(stat.S_IMODE(os.stat(made).st_mode) == 0o1777 and os.listdir(made) == [],
+                f"the shared folder {made} was changed")
 
 
 def check_links_in_state_folder(c):
@@ -564,6 +605,211 @@ def check_links_in_state_folder(c):
 
 
 
+def check_recover_into_state_folder(c):
+    """Linux: herd recover N FILE never writes into the folder of the copies, however FILE leads
+    there (another session's copy, a link, ".."): it names the folder, writes and deletes
+    nothing."""
+    folder = c.fresh("into_state")
+    typed_at_once(c, folder, ["20", "1", "14"])
+    other = c.ended_copy(b"1\n")
+    os.symlink(other, os.path.join(folder, "link.txt"))
+    os.makedirs(os.path.join(folder, "sub"))
+    before = {name: read_bytes(os.path.join(c.state, name)) for name in c.copies()}
+    for target in [other, os.path.join(c.state, "new.txt"), "link.txt",
+                   os.path.join("sub", "..", os.path.relpath(c.state, folder), "x.txt")]:
+        status, out, err = c.run(folder, ["recover", "1", target, "--replace"])
+        c.check(status == 1 and out == "" and
+                err == f"{target}: is in {c.state}, the folder of the recovery copies; write the "
+                       "copy to a file outside it\n", f"herd recover 1 {target}: {status}, {err!r}")
+        after = {name: read_bytes(os.path.join(c.state, name)) for name in c.copies()}
+        c.check(after == before, f"herd recover 1 {target} changed the state folder")
+
+
+def check_odd_side_files(c):
+    """A side file's time that is no time a calendar shows is listed as unknown; the name of the
+    file loaded is shown with its marks of direction and line separators replaced."""
+    folder = c.fresh("odd_side")
+    path = c.ended_copy(b"1\n")
+    with open(path[:-len(".txt")] + ".about", "wb") as side:
+        side.write("replaced by loading a\u200fb\u2028c\ufeff.txt\n"
+                   "last changed 99999999999999999\n".encode())
+    status, out, _ = c.run(folder, ["recover"])
+    c.check(status == 0 and ", last changed at an unknown time, 1 member, replaced by loading "
+                            "a\ufffdb\ufffdc\ufffd.txt\n" in out, f"odd side file listed as {out!r}")
+
+
+NOBODY = 65534
+
+
+def nobody_runs_the_program(c):
+    """True when sessions can run as nobody, whose rights on a folder count (root's never do)."""
+    try:
+        subprocess.run(c.program + ["--version"], user=NOBODY, group=NOBODY, extra_groups=[],
+                       capture_output=True, check=True, timeout=STEP_SECONDS)
+    except (OSError, subprocess.CalledProcessError):
+        return False
+    return True
+
+
+def check_folder_changed_under_session(c):
+    """Linux: the state folder made read-only, or unsearchable (mode 000), under a running
+    session: the dialogue goes on without a hang; a later change says the copy there could not
+    be brought up to date (never that none can be kept), a load over the typed member is refused
+    and says which file failed, and the copy written before stays for herd recover."""
+    # Root's rights ignore modes: as root, the sessions run as nobody.
+    user = NOBODY if os.geteuid() == 0 else None
+    if user is not None and not nobody_runs_the_program(c):
+        print("skipped: the program cannot be run as nobody here", file=sys.stderr)
+        return
+    refused = "The members not saved could not be kept, nothing was loaded: " \
+              "save them with option 12 first\n"
+    cases = [
+        # (the folder's mode, what is typed then, is the load refused, the standard error)
+        (0o500, ["5"] + member_lines(52, 100), False,
+         "herd: the recovery copy of the register could not be brought up to date ({copy} could "
+         "not be written); save with option 12 to keep your work\n"),
+        (0o000, ["2", "herd.txt"], True,
+         "herd: the members not saved could not be kept ({copy} could not be written), so the "
+         "load did not replace them\n"),
+        (0o500, ["2", "herd.txt"], True,
+         "herd: the members not saved could not be kept ({copy} could not be renamed), so the "
+         "load did not replace them\nherd: 1 member was not saved; `herd recover` brings it "
+         "back\n"),
+    ]
+    for index, (mode, lines, load_refused, expected_err) in enumerate(cases):
+        home = os.path.join(c.scratch, f"user{index}")
+        folder = os.path.join(home, "work")
+        os.makedirs(os.path.join(home, "state"))
+        os.makedirs(folder)
+        for path in (c.scratch, home):
+            os.chmod(path, 0o711)
+        for path in (home, folder, os.path.join(home, "state")):
+            if user is not None:
+                os.chown(path, user, user)
+        shutil.copy(os.path.join(os.path.dirname(__file__), "transcripts",
+                                 "file_unusual_values_round_trip.setup", "values.txt"),
+                    os.path.join(folder, "herd.txt"))
+        env = dict(c.env, XDG_STATE_HOME=os.path.join(home, "state"))
+        state = os.path.join(home, "state", "herd")
+        session = c.start(folder, user, env)
+        session.type(["20", "5"] + member_lines(51, 100))
+        copy = [os.path.join(state, f) for f in os.listdir(state) if f.endswith(".txt")][0]
+        written = read_bytes(copy)
+        os.chmod(state, mode)
+        start = len(session.output)
+        session.type(lines)
+        shown = session.output[start:].decode()
+        status, _, err = session.quit(["4", "14"])
+        os.chmod(state, 0o700)
+        label = f"mode {mode:o}, {lines[:2]}"
+        c.check(status == 0 and (refused in shown) == load_refused, f"{label}: console {shown!r}")
+        c.check(load_refused <= ("000000000051" in session.output.decode().split(refused)[-1]),
+                f"{label}: the typed member is not in the register after the refused load")
+        c.check(err == expected_err.format(copy=copy), f"{label}: stderr {err!r}")
+        c.check(read_bytes(copy) == written, f"{label}: the copy written before is not there")
+        status, out, err = c.run(folder, ["recover"], env=env, user=user)
+        c.check(status == 0 and ", 1 member\n" in out, f"{label}: herd recover lists {out!r}")
+
+
+def check_full_state_folder(c):
+    """Linux, as root: the state folder on a file system of a few KiB, full. A load over a typed
+    member whose copy is on disk renames that copy, needing no space; only its side file is lost,
+    which is said. A load over a member not copied yet cannot keep it and is refused."""
+    if os.geteuid() != 0:
+        print("skipped as not root: a full file system", file=sys.stderr)
+        return
+    typed = ["20", "5"] + member_lines(61, 100)
+    saved_folder = c.fresh("full_saved")
+    typed_at_once(c, saved_folder, typed + ["12", "saved.txt", "14"])
+    saved = read_bytes(os.path.join(saved_folder, "saved.txt"))
+    for index, wait_first in enumerate((True, False)):
+        folder = c.fresh(f"full{index}")
+        os.makedirs(c.state)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", c.state],
+                          capture_output=True).returncode != 0:
+            print("skipped: no small file system can be mounted here", file=sys.stderr)
+            return
+        try:
+            shutil.copy(os.path.join(os.path.dirname(__file__), "transcripts",
+                                     "file_unusual_values_round_trip.setup", "values.txt"),
+                        os.path.join(folder, "herd.txt"))
+            check_full_load(c, folder, typed, saved, wait_first)
+        finally:
+            subprocess.run(["umount", "--lazy", c.state], check=True)
+
+
+def fill(folder):
+    """Fills the file system of the folder until it has no byte left."""
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as filler:
+        for piece in (4096, 1):
+            try:
+                while True:
+                    filler.write(b"\0" * piece)
+            except OSError:
+                pass
+
+
+def check_full_load(c, folder, typed, saved, wait_first):
+    label = "a full disk, the copy written before" if wait_first else "a full disk, no copy yet"
+    if wait_first:
+        session = c.start(folder)
+        session.type(typed)
+        fill(c.state)
+        session.type(["2", "herd.txt"])
+        status, out, err = session.quit(["14"])
+    else:
+        fill(c.state)
+        status, out, err = c.run(folder, [], "".join(line + "\n" for line in
+                                                     typed + ["2", "herd.txt", "4", "14"]))
+        out = out.encode()
+    copy = os.path.join(c.state, (c.copy_files() or ["(none).txt"])[0])
+    if wait_first:
+        side = copy[:-len(".txt")] + ".about"
+        c.check(err == f"herd: {side} could not be written, so `herd recover` lists "
+                       f"{copy} without the name of the file loaded "
+                       "over it\nherd: 1 member replaced by loading herd.txt was not saved; "
+                       "`herd recover` brings it back\n" and b"nothing was loaded" not in out,
+                f"{label}: stderr {err!r}")
+    else:
+        c.check(err.startswith("herd: the members not saved could not be kept (") and
+                err.endswith("could not be written), so the load did not replace them\n") and
+                err.count("\n") == 1 and b"nothing was loaded: save them with option 12 first\n"
+                in out and b"000000000061" in out.split(b"nothing was loaded")[-1],
+                f"{label}: stderr {err!r}")
+    os.remove(os.path.join(c.state, "filler"))
+    if wait_first:
+        status, out, err = c.run(folder, ["recover", "1", "back.txt"])
+        c.check(status == 0 and read_bytes(os.path.join(folder, "back.txt")) == saved,
+                f"{label}: the copy of the typed member is not what a save writes: {err!r}")
+
+
+def check_killed_during_loads(c, rounds=200):
+    """Linux: SIGKILL at random moments of a load over a typed member, in a loop: whenever the
+    session dies, a copy in the state folder holds the typed member, as a save would write it."""
+    typed = ["20", "5"] + member_lines(71, 100)
+    saved_folder = c.fresh("kill_saved")
+    typed_at_once(c, saved_folder, typed + ["12", "saved.txt", "14"])
+    saved = read_bytes(os.path.join(saved_folder, "saved.txt"))
+    folder = c.fresh("kill_loads")
+    shutil.copy(os.path.join(os.path.dirname(__file__), "transcripts",
+                             "file_unusual_values_round_trip.setup", "values.txt"),
+                os.path.join(folder, "herd.txt"))
+    chance = random.Random(30)
+    lost = 0
+    for _ in range(rounds):
+        shutil.rmtree(c.state, ignore_errors=True)
+        session = c.start(folder)
+        session.type(typed)
+        session.process.stdin.write(b"2\nherd.txt\n")
+        session.process.stdin.flush()
+        time.sleep(chance.uniform(0, 0.004))
+        session.kill()
+        held = [read_bytes(os.path.join(c.state, name)) for name in c.copy_files()]
+        lost += saved not in held
+    c.check(lost == 0, f"{lost} of {rounds} sessions killed during a load lost the typed member")
+
+
+
 
 
 def main():
@@ -588,9 +834,14 @@ def main():
         check_load_over_typed_work(c)
         check_lock_file_removed(c)
         check_copies_not_as_saved(c)
+        check_odd_side_files(c)
         if not state:
             check_private_and_unusable_folders(c)
             check_links_in_state_folder(c)
+            check_recover_into_state_folder(c)
+            check_folder_changed_under_session(c)
+            check_full_state_folder(c)
+            check_killed_during_loads(c)
     finally:
         shutil.rmtree(c.scratch, ignore_errors=True)
         if state:

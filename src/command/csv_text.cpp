@@ -93,6 +93,7 @@ constexpr std::array kCharacterNames = {
     CharacterName{0x7F, 0x9F, "a control character"},
     CharacterName{0xA0, 0xA0, "a no-break space"},
     CharacterName{0xAD, 0xAD, "a soft hyphen"},
+    CharacterName{0x061C, 0x061C, "a text direction control"},
     CharacterName{0x2000, 0x200A, "a space of another width"},
     CharacterName{0x200B, 0x200B, "a zero-width space"},
     CharacterName{0x200C, 0x200F, "an invisible formatting character"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/formula_cells.h"
 #include "records/herd_rules.h"
 #include "records/record_fields.h"
 
@@ -20,7 +21,7 @@ bool NeedsQuotes(std::string_view cell) {
          (cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' || cell.back() == '\t');
 }
 
-void WriteCell(std::ostream& out, std::string_view cell) {
+void WriteQuotedIfNeeded(std::ostream& out, std::string_view cell) {
   if (!NeedsQuotes(cell)) {
     out << cell;
     return;
@@ -33,6 +34,15 @@ void WriteCell(std::ostream& out, std::string_view cell) {
     }
   }
   out << '"';
+}
+
+// A text cell; one that a spreadsheet could take for a formula is marked as text.
+void WriteCell(std::ostream& out, std::string_view cell) {
+  if (MayBeTakenForFormula(cell)) {
+    WriteQuotedIfNeeded(out, kTextMark + std::string(cell));
+  } else {
+    WriteQuotedIfNeeded(out, cell);
+  }
 }
 
 std::string_view SeparatorOf(CsvDialect dialect) {
@@ -61,7 +71,12 @@ void WriteRow(std::ostream& out, const FarmAnimal& record, CsvDialect dialect, s
           std::ranges::replace(cell, '.', ',');
         }
       }
-      out << cell;  // never quoted: a spreadsheet reads a quoted cell as text
+      // Never quoted, as a spreadsheet reads a quoted cell as text; nor marked, unless it is no
+      // plain number (which the program never writes).
+      if (MayBeTakenForFormula(cell)) {
+        out << kTextMark;
+      }
+      out << cell;
     }
   });
   out << '\n';

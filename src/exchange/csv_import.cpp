@@ -14,6 +14,7 @@
 #include "command/csv_table.h"
 #include "command/csv_text.h"
 #include "command/file_kinds.h"
+#include "command/formula_cells.h"
 #include "command/herd_columns.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_row.h"
@@ -185,7 +186,7 @@ class HerdListReader {
           const std::uint8_t column =
               place < columns.size() ? columns[place] : HerdHeader::kUnnamed;
           if (column < kHerdColumnCount) {
-            cells_.cells.at(column) = cell;
+            cells_.cells.at(column) = WithoutTextMark(cell);  // as export marked it
             anyHerdValue = true;
           } else if (column == HerdHeader::kUnnamed && !unnamed) {
             unnamed = place;

@@ -15,6 +15,7 @@
 #include "command/command_files.h"
 #include "recovery/recovery_copies.h"
 #include "recovery/saved_form.h"
+#include "storage/file_access.h"
 #include "storage/file_name.h"
 #include "storage/herd_file_text.h"
 #include "storage/session_lock.h"
@@ -26,13 +27,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The moment as local time; "at an unknown time" for none, and for a moment that is no time a
+// calendar of years of four digits shows (a side file may say anything).
 std::string TimeText(std::optional<std::time_t> moment) {
-  if (!moment) {
+  constexpr int kLastYear = 9999 - 1900;
+  const std::optional<std::tm> local = moment ? LocalTime(*moment) : std::nullopt;
+  if (!local || local->tm_year < -1900 || local->tm_year > kLastYear) {
     return "at an unknown time";
   }
-  const std::tm local = LocalTime(*moment);
   std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M", &local);
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M", &*local);
   return {text.data(), length};
 }
 
@@ -116,9 +120,20 @@ bool DeleteCopy(const CopyFiles& files, SessionLock& lock, std::size_t number, s
   return true;
 }
 
+// True, once said, when the herd data file would be written in the folder of the copies, where
+// it could take the place of another copy, or be deleted as one.
+bool RefuseInStateFolder(const fs::path& herdFile, const fs::path& folder, std::ostream& err) {
+  if (!LeadsInto(herdFile, folder)) {
+    return false;
+  }
+  err << Shown(herdFile) << ": is in " << Shown(folder)
+      << ", the folder of the recovery copies; write the copy to a file outside it\n";
+  return true;
+}
+
 int WriteCopyAsHerdFile(const fs::path& folder, std::size_t number, const fs::path& herdFile,
                         Existing existing, std::ostream& out, std::ostream& err) {
-  if (RefuseExisting(herdFile, existing, err)) {
+  if (RefuseInStateFolder(herdFile, folder, err) || RefuseExisting(herdFile, existing, err)) {
     return kCommandFailed;
   }
   SessionLock lock;
@@ -182,9 +197,10 @@ int RunRecover(const CommandCall& call) {
     call.err << "herd: there is no folder for recovery copies: " << StateFolderVariables() << '\n';
     return kCommandFailed;
   }
-  if (PrepareOwnFolder(*folder, false) == OwnFolder::kOtherOwner) {
-    call.err << "herd: " << Shown(*folder)
-             << " belongs to another user, so it is not used for recovery copies\n";
+  const OwnFolder found = PrepareOwnFolder(*folder, false);
+  if (IsOthersFolder(found)) {
+    call.err << "herd: " << Shown(*folder) << ' ' << FolderProblem(found)
+             << ", so it is not used for recovery copies\n";
     return kCommandFailed;
   }
   if (call.operands.empty()) {

@@ -39,9 +39,13 @@ bool FileHolds(const fs::path& file, std::size_t size, std::size_t hash) {
 }
 
 // Writes a file of the keeper's own: no link followed, for its owner alone.
-bool WritePrivately(const fs::path& file, std::string_view content) {
+CommitResult WritePrivately(const fs::path& file, std::string_view content) {
   SafeFileWrite write(file, Existing::kReplace, WriteMode::kPrivate);
-  const CommitResult result = write.Commit(content);
+  return write.Commit(content);
+}
+
+// True when the file holds the content, though perhaps not yet on stable storage.
+bool Holds(CommitResult result) {
   return result == CommitResult::kWritten || result == CommitResult::kNotDurable;
 }
 
@@ -113,21 +117,22 @@ void RecoveryKeeper::BeforeWait() noexcept {
   }
 }
 
-void RecoveryKeeper::BeforeReplacedByLoading(std::string_view fileName,
-                                             MemberView records) noexcept {
+Replacement RecoveryKeeper::BeforeReplacedByLoading(std::string_view fileName,
+                                                    MemberView records) noexcept {
   if (herd_ == nullptr) {
-    return;
+    return Replacement::kMayGoOn;
   }
   try {
     const Seen now = Now();
     NoteChange(now);
     const std::optional<std::string> text = UnsavedText(now);
     // A file that holds just what the register holds replaces nothing.
-    if (text && *text != HerdFileText(records)) {
-      KeepReplaced(*text, fileName, now.count);
+    if (!text || *text == HerdFileText(records)) {
+      return Replacement::kMayGoOn;
     }
+    return KeepReplaced(*text, fileName, now);
   } catch (const std::exception&) {
-    Failed("the copy could not be made");
+    return Refuse("the copy could not be made");
   }
 }
 
@@ -194,34 +199,83 @@ void RecoveryKeeper::BringCopyUpToDate() {
 }
 
 bool RecoveryKeeper::WriteCopy(std::string_view text, Seen state) {
-  if (!StartSession()) {
-    return false;
+  if (const Problem problem = StartSession()) {
+    return Failed(*problem);
   }
-  if (!WritePrivately(files_->copy, text)) {
+  if (!Holds(WritePrivately(files_->copy, text))) {
     return Failed(Shown(files_->copy) + " could not be written");
   }
   copied_ = state;
   return true;
 }
 
-// The side file goes first, so that a copy listed is never without what it says of itself.
-void RecoveryKeeper::KeepReplaced(std::string_view text, std::string_view fileName, int members) {
-  if (!StartSession()) {
-    return;
+// The register's own copy becomes the load's copy by a rename, which needs no new space: written
+// first only when it may not hold the register as it is. The side file comes after, and when it
+// cannot be written, only what it tells is lost. The load is refused when the members can be kept
+// nowhere, or not on stable storage.
+Replacement RecoveryKeeper::KeepReplaced(std::string_view text, std::string_view fileName,
+                                         const Seen& now) {
+  if (const Problem problem = StartSession()) {
+    return Refuse(*problem);
   }
-  CopyFiles files = ReplacedCopyFiles(*files_, ++replacedNames_);
-  while (NameIsTaken(files.copy) || NameIsTaken(files.about)) {
-    files = ReplacedCopyFiles(*files_, ++replacedNames_);  // left by an earlier session
+  if (copied_ != now || !FileHolds(files_->copy, text.size(), TextHash(text))) {
+    const CommitResult written = WritePrivately(files_->copy, text);
+    if (Holds(written)) {
+      copied_ = now;
+    }
+    if (written != CommitResult::kWritten) {
+      return Refuse(Shown(files_->copy) + " could not be written" +
+                    (Holds(written) ? " to the disk" : ""));
+    }
   }
+  CopyFiles aside;
+  if (const Problem problem = MoveCopyAside(aside)) {
+    return Refuse(*problem);
+  }
+  copied_.reset();
+  replaced_.push_back({aside, now.count, std::string(fileName), text.size(), TextHash(text)});
   const CopyFacts facts{std::string(fileName), changedAt_};
-  if (!WritePrivately(files.about, CopyFactsText(facts)) || !WritePrivately(files.copy, text)) {
-    std::error_code ignored;
-    fs::remove(files.about, ignored);
-    Failed(Shown(files.copy) + " could not be written");
-    return;
+  if (!Holds(WritePrivately(aside.about, CopyFactsText(facts)))) {
+    SayTroubleOnce("herd: " + Shown(aside.about) +
+                   " could not be written, so `herd recover` lists " + Shown(aside.copy) +
+                   " without the name of the file loaded over it\n");
   }
-  replaced_.push_back({files, members, std::string(fileName), text.size(), TextHash(text)});
-  RemoveCopy();  // the register's own copy held no more than this one
+  return Replacement::kMayGoOn;
+}
+
+// Renames the register's own copy to the first free name of a copy of a replaced register (one
+// may be left by an earlier session), never over anything that has that name.
+RecoveryKeeper::Problem RecoveryKeeper::MoveCopyAside(CopyFiles& aside) {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    aside = ReplacedCopyFiles(*files_, ++replacedNames_);
+    NameLookup lookup = LookUpName(aside.copy);
+    if (lookup.use == NameUse::kFree) {
+      lookup = LookUpName(aside.about);
+    }
+    if (lookup.use == NameUse::kUnknown) {
+      return Shown(*folder_) + " cannot be searched: " + lookup.error.message();
+    }
+    if (lookup.use == NameUse::kTaken) {
+      continue;
+    }
+    switch (TheFileOperations().Move(files_->copy, aside.copy, Existing::kKeep)) {
+      case MoveResult::kMoved: return KeepMoved(aside);
+      case MoveResult::kNameTaken: continue;  // taken since it was looked up
+      case MoveResult::kFailed: return Shown(files_->copy) + " could not be renamed";
+    }
+  }
+  return "no free name for a copy was found in " + Shown(*folder_);
+}
+
+// Puts the rename on stable storage; when that fails, it is undone, as the copy might then be
+// found under neither name.
+RecoveryKeeper::Problem RecoveryKeeper::KeepMoved(const CopyFiles& aside) {
+  FileOperations& operations = TheFileOperations();
+  if (operations.SyncFolder(*folder_)) {
+    return std::nullopt;
+  }
+  operations.Move(aside.copy, files_->copy, Existing::kKeep);
+  return "the rename of " + Shown(files_->copy) + " could not be written to the disk";
 }
 
 // True when the register's own copy is there and holds `text`, written again if need be.
@@ -240,7 +294,8 @@ std::vector<const RecoveryKeeper::ReplacedCopy*> RecoveryKeeper::ReplacedCopiesT
     if (FileHolds(copy.files.copy, copy.size, copy.hash)) {
       there.push_back(&copy);
     } else {
-      Failed(Shown(copy.files.copy) + " was removed or changed by another program");
+      SayTroubleOnce("herd: the recovery copy " + Shown(copy.files.copy) +
+                     " was removed or changed by another program\n");
     }
   }
   return there;
@@ -258,50 +313,66 @@ void RecoveryKeeper::RemoveCopy() {
 }
 
 // The session's lock is taken before its first copy is written, and held until the end.
-bool RecoveryKeeper::StartSession() {
+RecoveryKeeper::Problem RecoveryKeeper::StartSession() {
   if (lock_.Held()) {
-    return true;
+    return std::nullopt;
   }
   if (!folder_) {
-    return Failed("there is no folder for it: " + StateFolderVariables());
+    return "there is no folder for it: " + StateFolderVariables();
   }
-  switch (PrepareOwnFolder(*folder_, true)) {
-    case OwnFolder::kReady: break;
-    case OwnFolder::kOtherOwner: return Failed(Shown(*folder_) + " belongs to another user");
-    case OwnFolder::kNotPrivate:
-      return Failed(Shown(*folder_) + " could not be made private to you");
-    case OwnFolder::kMissing:
-    case OwnFolder::kNotUsable: return Failed(Shown(*folder_) + " could not be made");
+  const OwnFolder found = PrepareOwnFolder(*folder_, true);
+  if (found != OwnFolder::kReady) {
+    return Shown(*folder_) + " " + std::string(FolderProblem(found));
   }
   const unsigned long processId = CurrentProcessId();
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     CopyFiles files = NewSessionFiles(*folder_, started_, processId, attempt);
-    if (NameIsTaken(files.copy)) {
+    const NameLookup lookup = LookUpName(files.copy);
+    if (lookup.use == NameUse::kUnknown) {
+      return Shown(*folder_) + " cannot be searched: " + lookup.error.message();
+    }
+    if (lookup.use == NameUse::kTaken) {
       continue;
     }
     switch (lock_.Take(files.lock, true)) {
-      case LockResult::kTaken: files_ = std::move(files); return true;
+      case LockResult::kTaken: files_ = std::move(files); return std::nullopt;
       case LockResult::kHeldElsewhere: continue;
       case LockResult::kNoLockFile:
       case LockResult::kFailed: {
         // A folder where files cannot be locked: no use trying other names.
         std::error_code error;
         fs::remove(files.lock, error);
-        return Failed("no lock can be taken in " + Shown(*folder_));
+        return "no lock can be taken in " + Shown(*folder_);
       }
     }
   }
-  return Failed("no lock file could be made in " + Shown(*folder_));
+  return "no lock file could be made in " + Shown(*folder_);
 }
 
-// Says why, the first time only; always false.
+// Says why the register's copy is not as it is now, the first time only; always false. A copy
+// written earlier is there still, and is not said to be impossible.
 bool RecoveryKeeper::Failed(const std::string& why) {
-  if (!failureSaid_) {
-    failureSaid_ = true;
-    Say("herd: no recovery copy of the register can be kept (" + why +
-        "); save with option 12 to keep your work\n");
-  }
+  SayTroubleOnce(copied_
+                     ? "herd: the recovery copy of the register could not be brought up to date (" +
+                           why + "); save with option 12 to keep your work\n"
+                     : "herd: no recovery copy of the register can be kept (" + why +
+                           "); save with option 12 to keep your work\n");
   return false;
+}
+
+// Says why a load over unsaved members is refused, if nothing has been said yet.
+Replacement RecoveryKeeper::Refuse(const std::string& why) {
+  SayTroubleOnce("herd: the members not saved could not be kept (" + why +
+                 "), so the load did not replace them\n");
+  return Replacement::kRefused;
+}
+
+// The one line of trouble a run may say: only the first is.
+void RecoveryKeeper::SayTroubleOnce(const std::string& line) {
+  if (!troubleSaid_) {
+    troubleSaid_ = true;
+    Say(line);
+  }
 }
 
 // One line for every copy kept: the register's own `members`, and the registers that loads

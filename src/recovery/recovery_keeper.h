@@ -21,10 +21,11 @@
 // own state folder, written by a private safe replace (no link followed, owner only), whenever
 // the register holds members that no save or load accounts for and the program is about to wait
 // for input; so a prompt on the screen means the copy is on disk. A load that replaces such
-// members first keeps them as a copy of their own. Only standard error ever hears of it: one line
-// at the start when copies of ended sessions are there or old ones were deleted, one at the end
-// naming the copies kept, and one, once, when a copy cannot be written. Nothing it does stops
-// the dialogue.
+// members first keeps them as a copy of their own: the register's copy is renamed for that load,
+// which needs no new space; when even that fails, the load is refused. Only standard error ever
+// hears of it: one line at the start when copies of ended sessions are there or old ones were
+// deleted, one at the end naming the copies kept, and one, once, when a copy cannot be written
+// (saying what is true of the copies there). Nothing it does stops the dialogue.
 class RecoveryKeeper : public ReplacementWatcher {
  public:
   // Deletes the copies of ended sessions that are more than 30 days old and says on `err` how
@@ -41,8 +42,9 @@ class RecoveryKeeper : public ReplacementWatcher {
   // The program is about to wait for input: a changed register is copied first.
   void BeforeWait() noexcept;
   // A register holding unsaved members is kept as a copy of its own before a load replaces it
-  // with other records.
-  void BeforeReplacedByLoading(std::string_view fileName, MemberView records) noexcept override;
+  // with other records; the load is refused when they cannot be kept.
+  [[nodiscard]] Replacement BeforeReplacedByLoading(std::string_view fileName,
+                                                    MemberView records) noexcept override;
   // The run ends: the copies stay, and are said to stay, only when they hold members that were
   // neither saved nor loaded, and only once each is known to be there; the register's own copy
   // is written again if it is not.
@@ -66,18 +68,25 @@ class RecoveryKeeper : public ReplacementWatcher {
     std::size_t hash = 0;
   };
 
+  // What went wrong, as a message says it; none when nothing did.
+  using Problem = std::optional<std::string>;
+
   [[nodiscard]] Seen Now() const;
   void NoteChange(const Seen& now);
   [[nodiscard]] std::string RegisterText() const;
   [[nodiscard]] std::optional<std::string> UnsavedText(const Seen& now) const;
   void BringCopyUpToDate();
   bool WriteCopy(std::string_view text, Seen state);
-  void KeepReplaced(std::string_view text, std::string_view fileName, int members);
+  Replacement KeepReplaced(std::string_view text, std::string_view fileName, const Seen& now);
+  Problem MoveCopyAside(CopyFiles& aside);
+  Problem KeepMoved(const CopyFiles& aside);
   bool KeepAtEnd(std::string_view text);
   std::vector<const ReplacedCopy*> ReplacedCopiesThere();
   void RemoveCopy();
-  bool StartSession();
+  Problem StartSession();
   bool Failed(const std::string& why);
+  Replacement Refuse(const std::string& why);
+  void SayTroubleOnce(const std::string& line);
   void SayCopiesKept(int members, const std::vector<const ReplacedCopy*>& replaced) const;
   void Say(const std::string& line) const;
 
@@ -96,5 +105,5 @@ class RecoveryKeeper : public ReplacementWatcher {
   std::vector<ReplacedCopy> replaced_;
   int replacedNames_ = 0;
   SessionLock lock_;
-  bool failureSaid_ = false;
+  bool troubleSaid_ = false;
 };

@@ -114,7 +114,8 @@ int Fileprocesses::SaveToFile(Counter& CountFilled) {
   return status;
 }
 
-// The register changes only when the whole file is good; then it holds exactly the file's records.
+// The register changes only when the whole file is good and no member never saved would be lost
+// (the watcher keeps them first, or refuses); then it holds exactly the file's records.
 int Fileprocesses::LoadFromFile(Counter& CountFilled) {
   const std::optional<std::string> name = AskFileName("enter the name of your file\n");
   if (!name) {
@@ -130,19 +131,24 @@ int Fileprocesses::LoadFromFile(Counter& CountFilled) {
     TheConsole().Out() << "problem opening file for reading\n";
     return 1;
   }
-  if (content.verdict == HerdFileVerdict::kRecords) {
-    if (watcher_ != nullptr) {
-      watcher_->BeforeReplacedByLoading(*name, content.records);
-    }
+  if (content.verdict != HerdFileVerdict::kRecords) {
+    SayWhyNothingWasLoaded(content.verdict);
+  } else if (!MayBeReplaced(*name, content.records)) {
+    TheConsole().Out() << "The members not saved could not be kept, nothing was loaded: "
+                          "save them with option 12 first\n";
+  } else {
     ReplaceMembers(content.records, CountFilled);
     // The staged records' memory is let go of before the text is made (clear() would keep it).
     std::vector<FarmAnimal>().swap(content.records);
     RememberSaved(CountFilled, HerdFileText(Members(CountFilled)));
-  } else {
-    SayWhyNothingWasLoaded(content.verdict);
   }
   VerifyCount(CountFilled);
   return 0;
+}
+
+bool Fileprocesses::MayBeReplaced(std::string_view fileName, MemberView records) {
+  return watcher_ == nullptr ||
+         watcher_->BeforeReplacedByLoading(fileName, records) == Replacement::kMayGoOn;
 }
 
 void Fileprocesses::RememberSaved(const Counter& CountFilled, std::string_view herdFileText) {

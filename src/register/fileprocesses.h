@@ -24,8 +24,8 @@ class Fileprocesses : public AnimalContainer {
   int LoadFromFile(Counter& CountFilled);
   int PrintAsReport(Counter& CountFilled);
 
-  // From now on `watcher` (none: nobody) hears before a load replaces the register; it must
-  // outlive that.
+  // From now on `watcher` (none: nobody) hears before a load replaces the register, and may
+  // refuse it; it must outlive that.
   void SetReplacementWatcher(ReplacementWatcher* watcher) { watcher_ = watcher; }
 
   // True when nothing changed since the last save or load: the register holds what that file
@@ -47,6 +47,8 @@ class Fileprocesses : public AnimalContainer {
   };
   void RememberSaved(const Counter& CountFilled, std::string_view herdFileText);
 
+  // False when the watcher refuses a load of these records over the register.
+  bool MayBeReplaced(std::string_view fileName, MemberView records);
   // The register takes exactly these records; every later slot becomes empty.
   void ReplaceMembers(const std::vector<FarmAnimal>& records, Counter& CountFilled);
 

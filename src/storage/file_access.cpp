@@ -16,9 +16,12 @@ namespace fs = std::filesystem;
 
 FileReading::FileReading(const fs::path& path, std::size_t largest) {
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (status.type() == fs::file_type::not_found) {
+  const bool mayUse = TheFileOperations().MayUse(path);
+  const fs::file_status status = mayUse ? fs::status(path, error) : fs::file_status();
+  const std::uintmax_t size = mayUse ? fs::file_size(path, error) : 0;
+  if (!mayUse) {
+    opening_ = ReadProblem::kCannotOpen;
+  } else if (status.type() == fs::file_type::not_found) {
     opening_ = ReadProblem::kNotFound;
   } else if (status.type() != fs::file_type::regular) {
     opening_ = ReadProblem::kNotRegularFile;
@@ -92,9 +95,12 @@ FileText ReadRegularFile(const fs::path& path, std::size_t largest) {
   return read;
 }
 
+NameLookup LookUpName(const fs::path& path) {
+  return TheFileOperations().LookUp(path);
+}
+
 bool NameIsTaken(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+  return LookUpName(path).use != NameUse::kFree;
 }
 
 bool IsPlainFile(const fs::path& path) {
@@ -105,4 +111,22 @@ bool IsPlainFile(const fs::path& path) {
 bool SameFile(const fs::path& left, const fs::path& right) {
   std::error_code error;
   return fs::equivalent(left, right, error) && !error;
+}
+
+bool LeadsInto(const fs::path& path, const fs::path& folder) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  if (error) {
+    resolved = absolute.lexically_normal();
+  }
+  for (fs::path part = resolved; !part.empty(); part = part.parent_path()) {
+    if (SameFile(part, folder)) {
+      return true;
+    }
+    if (part == part.parent_path()) {
+      break;
+    }
+  }
+  return false;
 }

@@ -61,6 +61,9 @@ struct FileText {
 // Reads a whole regular file of at most `largest` bytes, as FileReading reads it.
 FileText ReadRegularFile(const std::filesystem::path& path, std::size_t largest);
 
+// Whether something, even a dangling link, has that name (through the bound file operations).
+NameLookup LookUpName(const std::filesystem::path& path);
+
 // True when something, even a dangling link, has that name, and also when that cannot be told:
 // nothing is replaced on a guess.
 bool NameIsTaken(const std::filesystem::path& path);
@@ -71,3 +74,8 @@ bool IsPlainFile(const std::filesystem::path& path);
 
 // True when both names lead to one and the same existing file.
 bool SameFile(const std::filesystem::path& left, const std::filesystem::path& right);
+
+// True when `path`, every link in it followed, names the existing folder `folder` itself or a
+// name at any depth inside it. Folders are compared as files (one folder under two names, or in
+// another case where names are compared without it, is one folder).
+bool LeadsInto(const std::filesystem::path& path, const std::filesystem::path& folder);

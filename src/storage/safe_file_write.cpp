@@ -104,6 +104,22 @@ bool CloseFile(std::FILE* file) {
   return std::fclose(file) == 0;  // NOLINT(cppcoreguidelines-owning-memory)
 }
 
+bool FileOperations::MayUse(const fs::path& /*path*/) {
+  return true;
+}
+
+NameLookup FileOperations::LookUp(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (status.type() == fs::file_type::not_found) {
+    return {NameUse::kFree, {}};  // no such file, or a part of the path that is no folder
+  }
+  if (error) {
+    return {NameUse::kUnknown, error};
+  }
+  return {NameUse::kTaken, {}};
+}
+
 FileHandle FileOperations::CreateNew(const fs::path& path) {
   return CreateNewFileForWriting(path);
 }
@@ -173,7 +189,7 @@ SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, WriteMod
       target_(mode == WriteMode::kPrivate ? target : FileBehindLink(target)),
       existing_(existing),
       mode_(mode) {
-  if (CanBeReplaced(target_, mode_)) {
+  if (operations_.MayUse(target_) && CanBeReplaced(target_, mode_)) {
     ClearAbandonedTemporaries();
     CreateTemporaryBeside();
   }
@@ -206,8 +222,8 @@ void SafeFileWrite::CreateTemporaryBeside() {
       temporary_ = candidate;
       return;
     }
-    if (!NameIsTaken(candidate)) {
-      return;  // the folder itself refuses a new file
+    if (operations_.LookUp(candidate).use != NameUse::kTaken) {
+      return;  // the folder itself refuses a new file, or cannot even be searched
     }
   }
 }

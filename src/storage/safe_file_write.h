@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 // Whether a file that already has the target's name may be replaced.
 enum class Existing { kReplace, kKeep };
@@ -19,6 +20,15 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// What a look-up of a name found: free (nothing has it), taken (something has it, even a dangling
+// link), or unknown: the look-up itself failed (a folder that cannot be searched), `error` says
+// why.
+enum class NameUse { kFree, kTaken, kUnknown };
+struct NameLookup {
+  NameUse use = NameUse::kFree;
+  std::error_code error;
+};
+
 // The file system calls a safe write makes. Each reports failure instead of throwing, so that a
 // test can stand in a version that fails at any one of them.
 class FileOperations {
@@ -30,6 +40,11 @@ class FileOperations {
   FileOperations& operator=(FileOperations&&) = delete;
   virtual ~FileOperations() = default;
 
+  // Whether the program may touch a file of that name at all: every name may, except where a
+  // fuzz run keeps every file in its own folder.
+  virtual bool MayUse(const std::filesystem::path& path);
+  // Whether something has the name, never following a link.
+  virtual NameLookup LookUp(const std::filesystem::path& path);
   // Creates the file only when nothing of that name exists yet; null otherwise.
   virtual FileHandle CreateNew(const std::filesystem::path& path);
   virtual bool Write(std::FILE& file, std::string_view bytes);

@@ -18,17 +18,21 @@ std::string StateFolderVariables();
 
 // What was found of the program's own folder.
 enum class OwnFolder {
-  kReady,       // a folder of the user's, for the user alone (mode 0700 where there are modes)
-  kMissing,     // there is none (and none was to be made)
-  kOtherOwner,  // it belongs to another user, or is a link to such a folder: it is not used
-  kNotUsable,   // it could not be made, or is not a folder
-  kNotPrivate,  // it is the user's, but its rights could not be narrowed to the owner's
+  kReady,           // a folder of the user's, for the user alone (mode 0700 where there are modes)
+  kMissing,         // there is none (and none was to be made)
+  kOtherOwner,      // it belongs to another user, or is a link to such a folder: it is not used
+  kNotUsable,       // it could not be made, or is not a folder
+  kNotPrivate,      // it is the user's, but its rights could not be narrowed to the owner's
+  kShared,          // it is the user's, but a folder others may use too (its sticky bit is set)
+  kLinkNotPrivate,  // a link to a folder of the user's that is not the user's alone
 };
 
 // Makes sure that `folder` is the user's own and private: with `create`, it and each missing
-// folder above it are made first (for the owner alone); a folder of the user's with wider rights
-// is narrowed to the owner's (0700). A link is followed to the folder it leads to, which must be
-// the user's as well.
+// folder above it are made first (for the owner alone). Only a folder itself (not a link) that
+// is the user's and has no sticky bit is narrowed to the owner's rights (0700) when they are
+// wider: a shared folder, such as /tmp, is left as it is and not used. A link is
+// followed only to a folder of the user's that is private already; no mode is changed through
+// it.
 OwnFolder PrepareOwnFolder(const std::filesystem::path& folder, bool create);
 
 // The number of this process, which no other running process shares.
@@ -47,9 +51,15 @@ std::optional<std::time_t> ProcessStart(unsigned long id);
 // start cannot be told may be that one.
 bool MakerMayBeRunning(unsigned long id, std::time_t madeAt);
 
-// A moment in calendar form, as Coordinated Universal Time and as the local time.
+// A moment in calendar form, as Coordinated Universal Time and as the local time; the local time
+// is none for a moment that the system's calendar cannot show (far beyond any year of four
+// digits).
 std::tm UniversalTime(std::time_t moment);
-std::tm LocalTime(std::time_t moment);
+std::optional<std::tm> LocalTime(std::time_t moment);
 
 // When a file's content last changed.
 std::optional<std::time_t> LastWriteTime(const std::filesystem::path& file);
+
+// When the content of a regular file of its own (a link is not followed) last changed; none for
+// any other name.
+std::optional<std::time_t> OwnFileWriteTime(const std::filesystem::path& file);

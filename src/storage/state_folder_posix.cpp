@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,50 @@ std::optional<std::time_t> StartOfProcess(pid_t process) {
   return *boot + static_cast<std::time_t>(ticks / static_cast<unsigned long long>(ticksPerSecond));
 }
 
+constexpr mode_t kOthersRights = S_IRWXG | S_IRWXO;
+
+// Makes each missing folder of the path, for its owner alone; false when one cannot be made.
+bool MakeFolders(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a link in the folder's place leads to: used only when it is a folder of the user's that
+// no one else may use already, as nothing is changed through a link.
+OwnFolder FolderBehindLink(const fs::path& link) {
+  struct stat target {};
+  if (stat(link.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
+    return OwnFolder::kNotUsable;
+  }
+  if (target.st_uid != geteuid()) {
+    return OwnFolder::kOtherOwner;
+  }
+  return (target.st_mode & kOthersRights) == 0 ? OwnFolder::kReady : OwnFolder::kLinkNotPrivate;
+}
+
+// Narrows the folder that `named` describes to its owner's rights, through a descriptor of that
+// very folder (never a link, nor whatever took its name since); false when that cannot be done.
+bool NarrowToOwner(const fs::path& folder, const struct stat& named) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open is the one way to get a folder's fd
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  struct stat opened {};
+  const bool same = fstat(descriptor, &opened) == 0 && opened.st_dev == named.st_dev &&
+                    opened.st_ino == named.st_ino && opened.st_uid == geteuid() &&
+                    (opened.st_mode & S_ISVTX) == 0;
+  const bool narrowed = same && fchmod(descriptor, S_IRWXU) == 0;
+  close(descriptor);
+  return narrowed;
+}
+
 }  // namespace
 
 std::optional<fs::path> HerdStateFolder() {
@@ -87,27 +132,29 @@ std::string StateFolderVariables() {
 }
 
 OwnFolder PrepareOwnFolder(const fs::path& folder, bool create) {
-  if (create) {
-    fs::path made;
-    for (const fs::path& part : folder) {
-      made /= part;
-      if (mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-        return OwnFolder::kNotUsable;
-      }
-    }
-  }
-  struct stat status {};
-  if (stat(folder.c_str(), &status) != 0) {
-    return errno == ENOENT && !create ? OwnFolder::kMissing : OwnFolder::kNotUsable;
-  }
-  if (!S_ISDIR(status.st_mode)) {
+  if (create && !MakeFolders(folder)) {
     return OwnFolder::kNotUsable;
   }
-  if (status.st_uid != geteuid()) {
+  struct stat named {};
+  if (lstat(folder.c_str(), &named) != 0) {
+    return errno == ENOENT && !create ? OwnFolder::kMissing : OwnFolder::kNotUsable;
+  }
+  if (S_ISLNK(named.st_mode)) {
+    return FolderBehindLink(folder);
+  }
+  if (!S_ISDIR(named.st_mode)) {
+    return OwnFolder::kNotUsable;
+  }
+  if (named.st_uid != geteuid()) {
     return OwnFolder::kOtherOwner;
   }
-  const bool wider = (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
-  return wider && chmod(folder.c_str(), S_IRWXU) != 0 ? OwnFolder::kNotPrivate : OwnFolder::kReady;
+  if ((named.st_mode & kOthersRights) == 0) {
+    return OwnFolder::kReady;
+  }
+  if ((named.st_mode & S_ISVTX) != 0) {
+    return OwnFolder::kShared;
+  }
+  return NarrowToOwner(folder, named) ? OwnFolder::kReady : OwnFolder::kNotPrivate;
 }
 
 unsigned long CurrentProcessId() {
@@ -139,10 +186,10 @@ std::tm UniversalTime(std::time_t moment) {
   return calendar;
 }
 
-std::tm LocalTime(std::time_t moment) {
+std::optional<std::tm> LocalTime(std::time_t moment) {
   std::tm calendar{};
   if (localtime_r(&moment, &calendar) == nullptr) {
-    return {};
+    return std::nullopt;
   }
   return calendar;
 }
@@ -150,6 +197,14 @@ std::tm LocalTime(std::time_t moment) {
 std::optional<std::time_t> LastWriteTime(const fs::path& file) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return status.st_mtime;
+}
+
+std::optional<std::time_t> OwnFileWriteTime(const fs::path& file) {
+  struct stat status {};
+  if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
   return status.st_mtime;

@@ -142,10 +142,10 @@ std::tm UniversalTime(std::time_t moment) {
   return calendar;
 }
 
-std::tm LocalTime(std::time_t moment) {
+std::optional<std::tm> LocalTime(std::time_t moment) {
   std::tm calendar{};
   if (localtime_s(&calendar, &moment) != 0) {
-    return {};
+    return std::nullopt;
   }
   return calendar;
 }
@@ -156,4 +156,14 @@ std::optional<std::time_t> LastWriteTime(const fs::path& file) {
     return std::nullopt;
   }
   return static_cast<std::time_t>(status.st_mtime);
+}
+
+std::optional<std::time_t> OwnFileWriteTime(const fs::path& file) {
+  // A link (a reparse point) is not followed.
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return std::nullopt;
+  }
+  return LastWriteTime(file);
 }

@@ -1,5 +1,7 @@
 #include "text/safe_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,10 +16,16 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kLastC1 = 0x9F;
 
+// Characters that change how the text around them is laid out rather than being shown: the
+// marks and overrides of text direction, and the line and paragraph separators.
+constexpr std::array<char32_t, 6> kLayoutCharacters = {0x061C, 0x200E, 0x200F,
+                                                       0x2028, 0x2029, 0xFEFF};
+
 bool SteersTheTerminal(char32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= kDelete && codePoint <= kLastC1) ||
          (codePoint >= 0x202A && codePoint <= 0x202E) ||
-         (codePoint >= 0x2066 && codePoint <= 0x2069);
+         (codePoint >= 0x2066 && codePoint <= 0x2069) ||
+         std::ranges::find(kLayoutCharacters, codePoint) != kLayoutCharacters.end();
 }
 
 }  // namespace

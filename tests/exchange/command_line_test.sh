@@ -144,7 +144,7 @@ check_export() {
   same_file "$work/out" "$cases/export/awkward.csv" "export to stdout"
   run 0 export herd.txt list.csv
   same_file "$folder/list.csv" "$cases/export/awkward.csv" "export to a file"
-  same_text "$work/out" "list.csv: 4 animals written" "export to a file"
+  same_text "$work/out" "list.csv: 5 animals written" "export to a file"
   # An existing CSV file (a farmer's edited sheet) is replaced only when asked to.
   printf 'edited\n' >"$folder/list.csv"
   run 1 export herd.txt list.csv

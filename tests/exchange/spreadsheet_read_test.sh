@@ -58,7 +58,7 @@ fi
 # with COMPARE_TEXT, its supplier and breed cells are the herd data file's lines exactly.
 check_cells() {
   python3 - "$@" <<'PYTHON'
-import csv, sys
+import csv, re, sys
 csv_name, herd_name, compare_text = sys.argv[1], sys.argv[2], sys.argv[3] == "yes"
 with open(csv_name, newline="", encoding="utf-8") as f:
     rows = list(csv.reader(f))
@@ -68,10 +68,16 @@ count = int(lines[0])
 assert len(rows) == count + 1, f"{csv_name}: {len(rows)} rows for {count} records"
 for number, row in enumerate(rows, 1):
     assert len(row) == 13, f"{csv_name}: row {number} has {len(row)} columns"
+def shown(value):
+    """A text as export writes it: marked with an apostrophe where a spreadsheet could take it
+    for a formula (a plain number never is)."""
+    plain = re.fullmatch(r"[+-]?(\d+[.,]?\d*|[.,]\d+)([eE][+-]?\d+)?", value)
+    return "'" + value if value[:1] in ("=", "+", "-", "@", "\t", "\r") and not plain else value
 if compare_text:
     for index, row in enumerate(rows[1:]):
         record = lines[1 + 13 * index: 14 + 13 * index]
-        assert row[1] == record[1] and row[3] == record[3], f"{csv_name}: {row} against {record}"
+        assert [row[i] for i in (1, 3)] == \
+            [shown(record[i]) for i in (1, 3)], f"{csv_name}: {row} against {record}"
 print(f"{csv_name}: {len(rows)} rows of 13 columns")
 PYTHON
 }

@@ -3,19 +3,42 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "storage/safe_file_write.h"
 
-enum class FailingStep { kCreate, kWrite, kSync, kClose, kPermissions, kRename, kSyncFolder };
+enum class FailingStep {
+  kCreate,
+  kWrite,
+  kSync,
+  kClose,
+  kPermissions,
+  kRename,
+  kSyncFolder,
+  kLookUp,      // a folder that cannot be searched
+  kNamesTaken,  // a folder where every name asked for is taken already
+};
 
-// The real file operations, except that one step fails the way a full or broken device would.
+// The real file operations, except that one step fails the way a full or broken device, or a
+// hostile folder, would.
 class FailingFileOperations : public FileOperations {
  public:
   explicit FailingFileOperations(FailingStep step) : step_(step) {}
 
   FileHandle CreateNew(const std::filesystem::path& path) override {
     return step_ == FailingStep::kCreate ? nullptr : FileOperations::CreateNew(path);
+  }
+  FileHandle CreateNewOwnerOnly(const std::filesystem::path& path) override {
+    return step_ == FailingStep::kCreate ? nullptr : FileOperations::CreateNewOwnerOnly(path);
+  }
+  NameLookup LookUp(const std::filesystem::path& path) override {
+    switch (step_) {
+      case FailingStep::kLookUp:
+        return {NameUse::kUnknown, std::make_error_code(std::errc::permission_denied)};
+      case FailingStep::kNamesTaken: return {NameUse::kTaken, {}};
+      default: return FileOperations::LookUp(path);
+    }
   }
   bool Write(std::FILE& file, std::string_view bytes) override {
     if (step_ == FailingStep::kWrite) {

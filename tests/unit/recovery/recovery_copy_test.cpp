@@ -1,6 +1,7 @@
 // The recovery copy's parts: the session lock, the copies' names, side files and sessions, their
 // clearing, and the keeper's decisions of when to write, keep and delete a copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +10,14 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "failing_file_operations.h"
 #include "file_test_support.h"
 #include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
@@ -21,6 +25,7 @@
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 #include "storage/session_lock.h"
+#include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +33,7 @@ namespace {
 
 // Process numbers that no system gives, for sessions that have ended.
 constexpr unsigned long kEnded = 2000000001;
+constexpr std::time_t kDay = 24 * 60 * 60;
 
 // Sets XDG_STATE_HOME for as long as it lives, then restores it.
 class StateHome {
@@ -147,10 +153,10 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   const auto age = [&](const fs::path& file, int days) {
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * days));
   };
-  const CopyFiles old = NewSessionFiles(here, now - 40 * 86400, kEnded, 0);
-  const CopyFiles recent = NewSessionFiles(here, now - 40 * 86400, kEnded + 1, 0);
-  const CopyFiles oldRunning = NewSessionFiles(here, now - 40 * 86400, kEnded + 2, 0);
-  const CopyFiles lostCopy = NewSessionFiles(here, now - 40 * 86400, kEnded + 3, 0);
+  const CopyFiles old = NewSessionFiles(here, now - 40 * kDay, kEnded, 0);
+  const CopyFiles recent = NewSessionFiles(here, now - 40 * kDay, kEnded + 1, 0);
+  const CopyFiles oldRunning = NewSessionFiles(here, now - 40 * kDay, kEnded + 2, 0);
+  const CopyFiles lostCopy = NewSessionFiles(here, now - 40 * kDay, kEnded + 3, 0);
   const CopyFiles oldReplaced = ReplacedCopyFiles(recent, 1);
   const CopyFiles lostAbout = ReplacedCopyFiles(old, 1);
   for (const CopyFiles* files : {&old, &recent, &oldRunning}) {
@@ -159,9 +165,11 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   }
   WriteFile(lostCopy.lock, "");
   WriteFile(oldReplaced.copy, "1\n");
-  WriteFile(oldReplaced.about, CopyFactsText({"herd.txt", now - 31 * 86400}));
+  WriteFile(oldReplaced.about, CopyFactsText({"herd.txt", now - 33 * kDay}));
   WriteFile(lostAbout.about, "");
+  WriteFile(lostAbout.mark, "");
   age(lostAbout.about, 31);
+  age(lostAbout.mark, 31);
   const fs::path oldTemporary = here / ("." + old.copy.filename().string() + ".tmp");
   const fs::path newTemporary = here / ("." + recent.copy.filename().string() + ".tmp");
   WriteFile(oldTemporary, "1\n");
@@ -169,21 +177,34 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   age(oldTemporary, 31);
   SessionLock running;
   ASSERT_EQ(running.Take(oldRunning.lock, false), LockResult::kTaken);
-  age(old.copy, 31);
+  age(old.copy, 33);
+  age(oldReplaced.copy, 33);
   age(recent.copy, 29);
-  age(oldRunning.copy, 31);
+  age(oldRunning.copy, 33);
   age(lostCopy.lock, 31);
 
+  // The start-up of a day before finds the old copies old and marks them; it deletes none.
+  const OldCopies marked = RemoveOldCopies(here, now - kDay);
+  EXPECT_EQ(marked.deleted, 0);
+  EXPECT_EQ(marked.sessionsLeft, 2);
+  EXPECT_TRUE(fs::exists(old.mark));
+  EXPECT_TRUE(fs::exists(oldReplaced.mark));
+  EXPECT_FALSE(fs::exists(recent.mark));
+  EXPECT_FALSE(fs::exists(oldRunning.mark)) << "a running session's copies are not looked at";
+
   // The recent one is left, of the only ended session left; the copy of a register that a load
-  // replaced is as old as its side file says, not as its own write.
+  // replaced is old by its side file and by its own file.
   const OldCopies removed = RemoveOldCopies(here, now);
   EXPECT_EQ(removed.deleted, 2);
   EXPECT_EQ(removed.sessionsLeft, 1);
   EXPECT_FALSE(fs::exists(oldReplaced.copy));
   EXPECT_FALSE(fs::exists(oldReplaced.about));
+  EXPECT_FALSE(fs::exists(oldReplaced.mark));
   EXPECT_TRUE(fs::exists(recent.lock)) << "its session still has a copy";
   EXPECT_FALSE(fs::exists(lostAbout.about));
+  EXPECT_FALSE(fs::exists(lostAbout.mark));
   EXPECT_FALSE(fs::exists(old.copy));
+  EXPECT_FALSE(fs::exists(old.mark));
   EXPECT_FALSE(fs::exists(old.lock));
   EXPECT_FALSE(fs::exists(lostCopy.lock));
   EXPECT_FALSE(fs::exists(oldTemporary));
@@ -191,6 +212,58 @@ TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
   EXPECT_TRUE(fs::exists(recent.copy));
   EXPECT_TRUE(fs::exists(oldRunning.copy));
   EXPECT_TRUE(fs::exists(oldRunning.lock));
+}
+
+// A copy is deleted only when every moment known of its last change, its side file's and its own
+// file's, is over 30 days old, and an earlier start-up at least a day before found it so: a clock
+// wrong when the copy was made, or at one start-up, deletes nothing. A moment in the future is new.
+TEST(RecoveryCopies, AreOldOnlyByEveryMomentKnownAndTwoStartUpsADayApart) {
+  constexpr std::time_t kNow = 1800000000;
+  constexpr std::time_t kOld = kNow - 40 * kDay;
+  constexpr std::time_t kMarked = kNow - 2 * kDay;
+  struct Case {
+    const char* what;
+    std::optional<std::time_t> recorded;  // in the side file
+    std::time_t written;                  // the copy's own file
+    std::optional<std::time_t> marked;    // found old by an earlier start-up
+    bool deleted;
+    std::optional<std::time_t> markAfter;
+  };
+  const std::vector<Case> cases = {
+      {"both old, marked two days before", kOld, kOld, kMarked, true, std::nullopt},
+      {"no side file, marked", std::nullopt, kOld, kMarked, true, std::nullopt},
+      {"a moment before any calendar", std::numeric_limits<std::time_t>::min(), kOld, kMarked, true,
+       std::nullopt},
+      {"the side file old, the copy written now", kOld, kNow - 60, kMarked, false, std::nullopt},
+      {"the copy old, the side file new", kNow - 60, kOld, kMarked, false, std::nullopt},
+      {"the side file in the future", 99999999999999999, kOld, kMarked, false, std::nullopt},
+      {"the copy written in the future", kOld, kNow + 40 * kDay, kMarked, false, std::nullopt},
+      {"old, not marked yet", kOld, kOld, std::nullopt, false, kNow},
+      {"old, marked an hour before", kOld, kOld, kNow - 3600, false, kNow - 3600},
+      {"old, marked in the future", kOld, kOld, kNow + 10 * kDay, false, kNow},
+      {"marked, but new again", kNow - 60, kNow - 60, kMarked, false, std::nullopt},
+  };
+  const auto setWritten = [](const fs::path& file, std::time_t moment) {
+    fs::last_write_time(
+        file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(moment)));
+  };
+  for (const Case& c : cases) {
+    const ScratchFolder folder;
+    const fs::path here = fs::current_path();
+    const CopyFiles files = ReplacedCopyFiles(NewSessionFiles(here, kOld, kEnded, 0), 1);
+    WriteFile(files.copy, "1\n");
+    setWritten(files.copy, c.written);
+    if (c.recorded) {
+      WriteFile(files.about, CopyFactsText({"herd.txt", c.recorded}));
+    }
+    if (c.marked) {
+      WriteFile(files.mark, "");
+      setWritten(files.mark, *c.marked);
+    }
+    EXPECT_EQ(RemoveOldCopies(here, kNow).deleted, c.deleted ? 1 : 0) << c.what;
+    EXPECT_EQ(fs::exists(files.copy), !c.deleted) << c.what;
+    EXPECT_EQ(OwnFileWriteTime(files.mark), c.markAfter) << c.what;
+  }
 }
 
 // A session has ended only when its lock can be taken, or is gone, and no process that may be
@@ -241,6 +314,7 @@ TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWi
   WriteFile(replaced.copy, "3\n");
   const CopyFacts facts{"herd.txt", 1700000100};
   WriteFile(replaced.about, CopyFactsText(facts));
+  WriteFile(replaced.mark, "");
   fs::last_write_time(own.copy, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
   std::vector<RecoveryCopy> copies = FindCopies(here);
@@ -257,6 +331,7 @@ TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWi
   EXPECT_TRUE(DeleteEndedSession(replaced, lock));
   EXPECT_FALSE(fs::exists(replaced.copy));
   EXPECT_FALSE(fs::exists(replaced.about));
+  EXPECT_FALSE(fs::exists(replaced.mark));
   EXPECT_TRUE(fs::exists(own.lock)) << "the session has another copy";
   ASSERT_EQ(TakeEndedSession(own, lock), SessionState::kEnded);
   EXPECT_TRUE(DeleteEndedSession(own, lock));
@@ -310,6 +385,10 @@ void DeleteFirst(Watched& w) {
   FarmAnimal scratch;
   w.herd.DeleteMember(&scratch, w.count);
 }
+
+// A herd data file of one animal, which a load puts in the place of the register.
+const std::string kOtherHerd =
+    "1\n000000000009\nAnn\n01/02/23\nAngus\nm\n1\n2\n0\n0\nunfilled\n0\n0\n0\n";
 
 std::vector<fs::path> CopiesIn(const fs::path& folder) {
   std::vector<fs::path> copies;
@@ -454,10 +533,8 @@ TEST_F(KeeperInStateHome, SaysAtTheEndOnlyWhatIsThere) {
   ASSERT_EQ(ReplacedIn(state).size(), 1U);
   WriteFile(ReplacedIn(state)[0].files.copy, "3\n");
   w.keeper.Finish();
-  EXPECT_EQ(lost.str(), "herd: no recovery copy of the register can be kept (" +
-                            ReplacedIn(state)[0].files.copy.string() +
-                            " was removed or changed by another program); save with option 12 "
-                            "to keep your work\n");
+  EXPECT_EQ(lost.str(), "herd: the recovery copy " + ReplacedIn(state)[0].files.copy.string() +
+                            " was removed or changed by another program\n");
 }
 
 TEST_F(KeeperInStateHome, ReplacesALinkSwappedInForItsCopyAndLeavesWhereItLeadsAlone) {
@@ -475,6 +552,139 @@ TEST_F(KeeperInStateHome, ReplacesALinkSwappedInForItsCopyAndLeavesWhereItLeadsA
   EXPECT_EQ(ReadFile("mine.txt"), "mine\n");
   w.keeper.Finish();
   EXPECT_EQ(err.str(), "herd: 2 members were not saved; `herd recover` brings them back\n");
+}
+
+// A load over unsaved members whose copy is up to date turns that very file into the load's copy
+// (a rename needs no new space), and writes its side file after it.
+TEST_F(KeeperInStateHome, ALoadTurnsTheRegistersCopyIntoItsOwnByARename) {
+  Watched w(err);
+  w.Type("", Fill);
+  w.keeper.BeforeWait();
+  const fs::path own = CopiesIn(state).at(0);
+  struct stat before {};
+  ASSERT_EQ(stat(own.c_str(), &before), 0);
+  WriteFile("other.txt", kOtherHerd);
+  w.Type("other.txt\n", Load);
+
+  const std::vector<RecoveryCopy> replaced = ReplacedIn(state);
+  ASSERT_EQ(replaced.size(), 1U);
+  struct stat after {};
+  ASSERT_EQ(stat(replaced[0].files.copy.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not written again";
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_EQ(replaced[0].replacedBy, "other.txt");
+  EXPECT_EQ(replaced[0].members, 3);
+  EXPECT_EQ(w.count.GetCounter(), 1);
+  w.keeper.Finish();
+  EXPECT_EQ(err.str(),
+            "herd: 3 members replaced by loading other.txt were not saved; "
+            "`herd recover` brings them back\n");
+}
+
+// When the members can be kept nowhere (on stable storage), the load leaves the register as it
+// is, says so on the console, and standard error names what failed; the register's own copy stays.
+TEST_F(KeeperInStateHome, ALoadOverMembersThatCannotBeKeptIsRefused) {
+  struct Case {
+    FailingStep step;
+    bool changedSinceTheCopy;  // the register's copy must be written first
+    std::string why;           // with the state folder's path or the copy's in place of the word
+    bool copyUpdated = false;  // the copy holds the register as it is, though perhaps not durably
+  };
+  const std::vector<Case> cases = {
+      {FailingStep::kRename, false, "COPY could not be renamed"},
+      {FailingStep::kSyncFolder, false, "the rename of COPY could not be written to the disk"},
+      {FailingStep::kLookUp, false, "STATE cannot be searched: Permission denied"},
+      {FailingStep::kNamesTaken, false, "no free name for a copy was found in STATE"},
+      {FailingStep::kCreate, true, "COPY could not be written"},
+      {FailingStep::kSync, true, "COPY could not be written"},
+      {FailingStep::kSyncFolder, true, "COPY could not be written to the disk", true},
+  };
+  WriteFile("other.txt", kOtherHerd);
+  for (const Case& c : cases) {
+    fs::remove_all(state);
+    std::ostringstream said;
+    Watched w(said);
+    w.Type("", Fill);
+    w.keeper.BeforeWait();
+    const fs::path own = CopiesIn(state).at(0);
+    const std::string copied = ReadFile(own);
+    if (c.changedSinceTheCopy) {
+      w.Type("\n000000000001\n", DeleteFirst);
+    }
+    const RegisterState before = StateOf(w.herd, w.count);
+    FailingFileOperations failing(c.step);
+    std::string output;
+    {
+      const FileOperationsBinding binding(failing);
+      const ConsoleCapture console("other.txt\n");
+      w.herd.LoadFromFile(w.count);
+      output = console.Output();
+    }
+    std::string why = c.why;
+    for (const auto& [name, path] : {std::pair{"COPY", own}, std::pair{"STATE", state}}) {
+      if (const std::size_t at = why.find(name); at != std::string::npos) {
+        why.replace(at, std::string(name).size(), path.string());
+      }
+    }
+    const std::string label = c.why + (c.changedSinceTheCopy ? ", changed" : "");
+    EXPECT_EQ(output, kAskName +
+                          "The members not saved could not be kept, nothing was loaded: save "
+                          "them with option 12 first\n" +
+                          kVerified)
+        << label;
+    EXPECT_EQ(StateOf(w.herd, w.count), before) << label;
+    EXPECT_EQ(said.str(), "herd: the members not saved could not be kept (" + why +
+                              "), so the load did not replace them\n")
+        << label;
+    EXPECT_EQ(CopiesIn(state), std::vector<fs::path>{own}) << label;
+    EXPECT_EQ(ReadFile(own), c.copyUpdated ? HerdFileText(w.herd.Members(w.count)) : copied)
+        << label;
+    w.keeper.Finish();
+  }
+}
+
+// A full disk still lets the copy be renamed; only the side file is lost, which is said.
+TEST_F(KeeperInStateHome, ASideFileThatCannotBeWrittenCostsOnlyWhatItTells) {
+  Watched w(err);
+  w.Type("", Fill);
+  w.keeper.BeforeWait();
+  WriteFile("other.txt", kOtherHerd);
+  FailingFileOperations full(FailingStep::kWrite);
+  {
+    const FileOperationsBinding binding(full);
+    w.Type("other.txt\n", Load);
+  }
+  EXPECT_EQ(w.count.GetCounter(), 1) << "loaded";
+  const std::vector<RecoveryCopy> copies = FindCopies(state);
+  ASSERT_EQ(copies.size(), 1U);
+  EXPECT_EQ(copies[0].members, 3);
+  EXPECT_EQ(copies[0].replacedBy, "") << "what the side file would have told";
+  EXPECT_FALSE(fs::exists(copies[0].files.about));
+  w.keeper.Finish();
+  EXPECT_EQ(err.str(), "herd: " + copies[0].files.about.string() +
+                           " could not be written, so `herd recover` lists " +
+                           copies[0].files.copy.string() +
+                           " without the name of the file loaded over it\n"
+                           "herd: 3 members replaced by loading other.txt were not saved; "
+                           "`herd recover` brings them back\n");
+}
+
+// A copy that is there but cannot be brought up to date is not said to be impossible.
+TEST_F(KeeperInStateHome, SaysACopyThatIsThereIsOutOfDateNotImpossible) {
+  Watched w(err);
+  w.Type("", Fill);
+  w.keeper.BeforeWait();
+  const fs::path own = CopiesIn(state).at(0);
+  const std::string copied = ReadFile(own);
+  FailingFileOperations readOnly(FailingStep::kCreate);
+  const FileOperationsBinding binding(readOnly);
+  w.Type("\n000000000001\n", DeleteFirst);
+  w.keeper.BeforeWait();
+  w.keeper.Finish();
+  EXPECT_EQ(ReadFile(own), copied);
+  EXPECT_EQ(err.str(), "herd: the recovery copy of the register could not be brought up to date (" +
+                           own.string() +
+                           " could not be written); save with option 12 to keep your work\n");
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ TEST(PageText, OnlyWhatCouldStartMarkupOrAReferenceIsEscaped) {
             "a&amp;amp; &amp;#39; &amp;x &lt;!-- &lt;?x <3 1<2 &amp;");
   EXPECT_EQ(HtmlText("<"), "&lt;");
   EXPECT_EQ(HtmlText("Se\xC3\xA1n \x1B[2J\xFF"), "Se\xC3\xA1n \xEF\xBF\xBD[2J\xEF\xBF\xBD");
+  EXPECT_EQ(HtmlText("a\xE2\x80\x8F"
+                     "b\xE2\x80\xA8"
+                     "c\xEF\xBB\xBF"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xEF\xBF\xBD");  // a mark, a line separator, a BOM
 }
 
 TEST(PageText, LongTextIsCutByCharactersWhateverItHolds) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "storage/file_access.h"
 #include "storage/safe_file_write.h"
 #include "storage/session_lock.h"
 #include "storage/state_folder.h"
@@ -116,6 +117,25 @@ TEST(OwnFolder, IsMadeTheOwnersAloneAndOneOfAnotherUserIsNotUsed) {
   EXPECT_EQ(PrepareOwnFolder(herd, false), OwnFolder::kReady);
   EXPECT_EQ(ModeOf(herd), fs::perms::owner_all) << "a folder with wider rights is narrowed";
 
+  // Nothing outside the folder changes mode: a shared folder (sticky) is not narrowed, and a link
+  // is followed only to a folder that is private already.
+  const fs::path shared = folder.Path() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink(shared, "to_shared");
+  const fs::path open = folder.Path() / "open";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all);
+  fs::create_symlink(open, "to_open");
+  fs::create_symlink(herd, "to_private");
+  EXPECT_EQ(PrepareOwnFolder(shared, true), OwnFolder::kShared);
+  EXPECT_EQ(PrepareOwnFolder(folder.Path() / "to_shared", true), OwnFolder::kLinkNotPrivate);
+  EXPECT_EQ(PrepareOwnFolder(folder.Path() / "to_open", false), OwnFolder::kLinkNotPrivate);
+  EXPECT_EQ(PrepareOwnFolder(folder.Path() / "to_private", false), OwnFolder::kReady);
+  EXPECT_EQ(fs::status(shared).permissions() & fs::perms::mask,
+            fs::perms::all | fs::perms::sticky_bit);
+  EXPECT_EQ(ModeOf(open), fs::perms::all);
+
   WriteFile("file", "");
   EXPECT_EQ(PrepareOwnFolder(folder.Path() / "file", true), OwnFolder::kNotUsable);
   EXPECT_EQ(PrepareOwnFolder(folder.Path() / "file" / "herd", true), OwnFolder::kNotUsable);
@@ -132,6 +152,44 @@ TEST(OwnFolder, IsMadeTheOwnersAloneAndOneOfAnotherUserIsNotUsed) {
     EXPECT_EQ(PrepareOwnFolder(other, true), OwnFolder::kOtherOwner) << other;
   }
   EXPECT_EQ(ModeOf(theirs), fs::perms::all) << "another user's folder is left as it is";
+}
+
+// A name is free, taken (a dangling link too), or unknown when the look-up itself fails; only
+// a plain "no such file" makes it free.
+TEST(LookUpName, TellsAFolderThatCannotBeSearchedFromAFreeName) {
+  const ScratchFolder folder;
+  WriteFile("file", "");
+  fs::create_symlink("nowhere", "dangling");
+  fs::create_symlink("loop", "loop");
+  EXPECT_EQ(LookUpName("free").use, NameUse::kFree);
+  EXPECT_EQ(LookUpName("file/below").use, NameUse::kFree) << "no folder, so no such file";
+  EXPECT_EQ(LookUpName("file").use, NameUse::kTaken);
+  EXPECT_EQ(LookUpName("dangling").use, NameUse::kTaken);
+  const NameLookup looped = LookUpName("loop/name");
+  EXPECT_EQ(looped.use, NameUse::kUnknown);
+  EXPECT_TRUE(looped.error);
+  EXPECT_TRUE(NameIsTaken("loop/name")) << "nothing is replaced on a guess";
+}
+
+// A name leads into a folder by where it leads in the end: links and ".." followed, the folder
+// found as a file (not by the letters of its name).
+TEST(LeadsInto, FollowsEveryLinkAndComparesFoldersAsFiles) {
+  const ScratchFolder folder;
+  const fs::path herd = folder.Path() / "state" / "herd";
+  fs::create_directories(herd / "deeper");
+  fs::create_directory("herd2");
+  WriteFile(herd / "copy.txt", "");
+  fs::create_symlink(herd / "copy.txt", "to_copy.txt");
+  fs::create_symlink(herd, "to_herd");
+  fs::create_symlink(herd / "gone.txt", "dangling.txt");
+  for (const char* inside : {"state/herd/new.txt", "state/herd/deeper/new.txt", "to_copy.txt",
+                             "to_herd/new.txt", "herd2/../state/herd/x.txt", "state/herd"}) {
+    EXPECT_TRUE(LeadsInto(inside, herd)) << inside;
+  }
+  for (const char* outside : {"new.txt", "herd2/new.txt", "state/new.txt", "dangling.txt"}) {
+    EXPECT_FALSE(LeadsInto(outside, herd)) << outside;
+  }
+  EXPECT_FALSE(LeadsInto("new.txt", folder.Path() / "missing"));
 }
 
 TEST(MakerMayBeRunning, OnlyARunningProcessStartedBeforeTheFileWasNamed) {

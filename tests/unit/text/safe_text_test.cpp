@@ -29,6 +29,15 @@ TEST(SafeText, KeepsWhatIsShownAndReplacesWhatSteersTheTerminal) {
       {"\xF4\x90\x80\x80", kReplaced + kReplaced + kReplaced + kReplaced},  // beyond U+10FFFF
       {"cut \xE2\x82", "cut " + kReplaced + kReplaced},
       {"\xE2\x80\xAEtxt.exe", kReplaced + "txt.exe"},  // right-to-left override
+      // The marks of direction, the line and paragraph separators and the byte-order mark.
+      {"a\xE2\x80\x8E"
+       "b\xE2\x80\x8F"
+       "c\xD8\x9C"
+       "d",
+       "a" + kReplaced + "b" + kReplaced + "c" + kReplaced + "d"},
+      {"line\xE2\x80\xA8next\xE2\x80\xA9para", "line" + kReplaced + "next" + kReplaced + "para"},
+      {"\xEF\xBB\xBFmarked", kReplaced + "marked"},
+      {"\xE2\x80\x8D\xE2\x80\xAF", "\xE2\x80\x8D\xE2\x80\xAF"},  // a joiner, a narrow space
   };
   for (const auto& [outside, shown] : cases) {
     EXPECT_EQ(SafeText(outside), shown) << outside;
