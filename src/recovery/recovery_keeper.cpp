@@ -11,6 +11,7 @@
 #include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
 #include "storage/file_access.h"
+#include "storage/file_operations.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 #include "storage/state_folder.h"
