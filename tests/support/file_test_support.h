@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,28 @@ class ScratchFolder {
  private:
   std::filesystem::path previous_;
   std::filesystem::path path_;
+};
+
+// The rights of the name itself (a link's own, not where it leads), without the special bits.
+inline std::filesystem::perms ModeOf(const std::filesystem::path& path) {
+  return std::filesystem::symlink_status(path).permissions() & std::filesystem::perms::all;
+}
+
+inline constexpr std::filesystem::perms kOwnerReadWrite =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// Sets the umask for as long as it lives, then restores it.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(umask(mask)) {}
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+  Umask(Umask&&) = delete;
+  Umask& operator=(Umask&&) = delete;
+  ~Umask() { umask(previous_); }
+
+ private:
+  mode_t previous_;
 };
 
 inline void WriteFile(const std::filesystem::path& name, const std::string& content) {
