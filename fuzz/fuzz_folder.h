@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "storage/safe_file_write.h"
+#include "storage/file_operations.h"
 
 // A private working folder for a fuzz run: created once, entered, and emptied before each input
 // so that no file from one input can change how the next one behaves.

@@ -15,9 +15,10 @@ inline constexpr int kCommandFailed = 1;
 // The command was mistyped; the usage has been shown.
 inline constexpr int kCommandMistyped = 2;
 
-// The options that more than one command takes, each spelled once.
+// The options' names, each spelled once for the command line and the commands that take them.
 inline constexpr std::string_view kReplaceOption = "--replace";
 inline constexpr std::string_view kDecimalCommaOption = "--decimal-comma";
+inline constexpr std::string_view kDiscardOption = "--discard";
 
 // The options of the commands that write a herd data file in another form, export and report.
 inline constexpr std::array<std::string_view, 2> kWriteOutOptions{kDecimalCommaOption,

@@ -28,7 +28,7 @@ struct Command {
 };
 
 constexpr std::array<std::string_view, 1> kReplace{kReplaceOption};
-constexpr std::array<std::string_view, 2> kRecoverOptions{kReplaceOption, "--discard"};
+constexpr std::array<std::string_view, 2> kRecoverOptions{kReplaceOption, kDiscardOption};
 
 constexpr std::array kCommands = {
     Command{"export", kWriteOutOptions,

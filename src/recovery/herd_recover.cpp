@@ -170,14 +170,14 @@ int DiscardCopy(const fs::path& folder, std::size_t number, std::ostream& out, s
 // The mistake in how the command was called; none when it was called in one of its forms.
 std::optional<std::string> Mistake(const CommandCall& call) {
   const std::size_t operands = call.operands.size();
-  if (call.Has("--discard")) {
-    if (call.Has("--replace")) {
+  if (call.Has(kDiscardOption)) {
+    if (call.Has(kReplaceOption)) {
       return "recover --discard deletes a copy and takes no --replace";
     }
     if (operands != 1) {
       return "recover --discard takes the number of one copy";
     }
-  } else if (operands == 1 || operands > 2 || (operands == 0 && call.Has("--replace"))) {
+  } else if (operands == 1 || operands > 2 || (operands == 0 && call.Has(kReplaceOption))) {
     return "recover takes the number of a copy and a herd data file";
   }
   if (operands > 0 && !CopyNumber(call.operands[0])) {
@@ -207,10 +207,10 @@ int RunRecover(const CommandCall& call) {
     return ListCopies(*folder, call.out);
   }
   const std::size_t number = *CopyNumber(call.operands[0]);
-  if (call.Has("--discard")) {
+  if (call.Has(kDiscardOption)) {
     return DiscardCopy(*folder, number, call.out, call.err);
   }
-  const Existing existing = call.Has("--replace") ? Existing::kReplace : Existing::kKeep;
+  const Existing existing = call.Has(kReplaceOption) ? Existing::kReplace : Existing::kKeep;
   return WriteCopyAsHerdFile(*folder, number, PathFromUtf8(call.operands[1]), existing, call.out,
                              call.err);
 }

@@ -15,8 +15,8 @@
 
 #include "recovery/copy_facts.h"
 #include "storage/file_access.h"
+#include "storage/file_operations.h"
 #include "storage/herd_file_text.h"
-#include "storage/safe_file_write.h"
 #include "storage/state_folder.h"
 #include "text/number_text.h"
 

@@ -1,7 +1,6 @@
 #include "recovery/recovery_keeper.h"
 
 #include <exception>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -11,9 +10,11 @@
 #include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
 #include "storage/file_access.h"
+#include "storage/file_operations.h"
 #include "storage/herd_file_text.h"
 #include "storage/safe_file_write.h"
 #include "storage/state_folder.h"
+#include "storage/text_fingerprint.h"
 #include "text/safe_text.h"
 
 namespace fs = std::filesystem;
@@ -23,20 +24,6 @@ namespace {
 // Names tried for a session's files before giving up; another name is needed only when a session
 // of the same second and process ID left its files behind.
 constexpr int kNameTries = 100;
-
-std::size_t TextHash(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
-}
-
-// True when `file` is a file of its own (no link) of `size` bytes whose hash is `hash`.
-bool FileHolds(const fs::path& file, std::size_t size, std::size_t hash) {
-  if (!IsPlainFile(file)) {
-    return false;
-  }
-  const FileText read = ReadRegularFile(file, size);
-  return read.problem == ReadProblem::kNone && read.text.size() == size &&
-         TextHash(read.text) == hash;
-}
 
 // Writes a file of the keeper's own: no link followed, for its owner alone.
 CommitResult WritePrivately(const fs::path& file, std::string_view content) {
@@ -218,7 +205,7 @@ Replacement RecoveryKeeper::KeepReplaced(std::string_view text, std::string_view
   if (const Problem problem = StartSession()) {
     return Refuse(*problem);
   }
-  if (copied_ != now || !FileHolds(files_->copy, text.size(), TextHash(text))) {
+  if (copied_ != now || !PlainFileHolds(files_->copy, TextFingerprint(text))) {
     const CommitResult written = WritePrivately(files_->copy, text);
     if (Holds(written)) {
       copied_ = now;
@@ -233,7 +220,7 @@ Replacement RecoveryKeeper::KeepReplaced(std::string_view text, std::string_view
     return Refuse(*problem);
   }
   copied_.reset();
-  replaced_.push_back({aside, now.count, std::string(fileName), text.size(), TextHash(text)});
+  replaced_.push_back({aside, now.count, std::string(fileName), TextFingerprint(text)});
   const CopyFacts facts{std::string(fileName), changedAt_};
   if (!Holds(WritePrivately(aside.about, CopyFactsText(facts)))) {
     SayTroubleOnce("herd: " + Shown(aside.about) +
@@ -280,7 +267,7 @@ RecoveryKeeper::Problem RecoveryKeeper::KeepMoved(const CopyFiles& aside) {
 
 // True when the register's own copy is there and holds `text`, written again if need be.
 bool RecoveryKeeper::KeepAtEnd(std::string_view text) {
-  if (copied_ == looked_ && FileHolds(files_->copy, text.size(), TextHash(text))) {
+  if (copied_ == looked_ && PlainFileHolds(files_->copy, TextFingerprint(text))) {
     return true;
   }
   return WriteCopy(text, looked_);
@@ -291,7 +278,7 @@ bool RecoveryKeeper::KeepAtEnd(std::string_view text) {
 std::vector<const RecoveryKeeper::ReplacedCopy*> RecoveryKeeper::ReplacedCopiesThere() {
   std::vector<const ReplacedCopy*> there;
   for (const ReplacedCopy& copy : replaced_) {
-    if (FileHolds(copy.files.copy, copy.size, copy.hash)) {
+    if (PlainFileHolds(copy.files.copy, copy.text)) {
       there.push_back(&copy);
     } else {
       SayTroubleOnce("herd: the recovery copy " + Shown(copy.files.copy) +

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "register/fileprocesses.h"
 #include "register/replacement_watcher.h"
 #include "storage/session_lock.h"
+#include "storage/text_fingerprint.h"
 
 // Keeps a recovery copy of the register while the dialogue runs, so that typed work survives a
 // closed window, a power cut, a killed program or a load over it: a herd data file in the user's
@@ -64,8 +64,7 @@ class RecoveryKeeper : public ReplacementWatcher {
     CopyFiles files;
     int members = 0;
     std::string loaded;
-    std::size_t size = 0;
-    std::size_t hash = 0;
+    TextFingerprint text;
   };
 
   // What went wrong, as a message says it; none when nothing did.

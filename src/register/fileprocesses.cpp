@@ -1,8 +1,8 @@
 #include "register/fileprocesses.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,10 +53,6 @@ int FinishWrite(SafeFileWrite& write, std::string_view content) {
     return 1;
   }
   return 0;
-}
-
-std::size_t TextHash(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
 }
 
 void SayWhyNothingWasLoaded(HerdFileVerdict verdict) {
@@ -152,8 +148,7 @@ bool Fileprocesses::MayBeReplaced(std::string_view fileName, MemberView records)
 }
 
 void Fileprocesses::RememberSaved(const Counter& CountFilled, std::string_view herdFileText) {
-  saved_ =
-      SavedState{Revision(), CountFilled.GetCounter(), herdFileText.size(), TextHash(herdFileText)};
+  saved_ = SavedState{Revision(), CountFilled.GetCounter(), TextFingerprint(herdFileText)};
 }
 
 bool Fileprocesses::UnchangedSinceSaved(const Counter& CountFilled) const {
@@ -162,8 +157,7 @@ bool Fileprocesses::UnchangedSinceSaved(const Counter& CountFilled) const {
 
 bool Fileprocesses::EqualsLastSaved(const Counter& CountFilled,
                                     std::string_view herdFileText) const {
-  return UnchangedSinceSaved(CountFilled) || (saved_ && saved_->textSize == herdFileText.size() &&
-                                              saved_->textHash == TextHash(herdFileText));
+  return UnchangedSinceSaved(CountFilled) || (saved_ && saved_->text.Matches(herdFileText));
 }
 
 int Fileprocesses::PrintAsReport(Counter& CountFilled) {

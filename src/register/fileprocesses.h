@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "register/animal_container.h"
 #include "register/replacement_watcher.h"
+#include "storage/text_fingerprint.h"
 
 // The herd register's files: the herd data file (save and load) and the printed report.
 class Fileprocesses : public AnimalContainer {
@@ -42,8 +42,7 @@ class Fileprocesses : public AnimalContainer {
   struct SavedState {
     std::uint64_t revision = 0;
     int count = 0;
-    std::size_t textSize = 0;
-    std::size_t textHash = 0;
+    TextFingerprint text;  // the register as a herd data file
   };
   void RememberSaved(const Counter& CountFilled, std::string_view herdFileText);
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "storage/safe_file_write.h"
+#include "storage/file_types.h"
 
 // The file system calls whose form differs between operating systems. Files are always opened in
 // binary mode, so that what is written reaches the file byte for byte, and names go to the system

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "storage/durable_storage.h"
+#include "storage/file_operations.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "storage/safe_file_write.h"
+#include "storage/file_types.h"
 
 // Finding and reading the files a user names, the same way for every command and the dialogue.
 

@@ -30,9 +30,9 @@ struct HerdFileContent {
   bool noCount = false;
 };
 
-// The largest herd data file that is read, a recovery copy included: many times what 1000 records
-// of any sensible size take. A larger file is not a herd data file and is refused without being
-// read.
+// The largest herd data file that is read, a recovery copy included: many times what a full
+// register (kHerdCapacity records) of any sensible size takes. A larger file is not a herd data
+// file and is refused without being read.
 inline constexpr std::size_t kLargestHerdFile = std::size_t{64} << 20U;
 
 // Reads a whole herd data file for a register of `slots` slots. Records are returned only when

@@ -1,14 +1,17 @@
 #include "storage/safe_file_write.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
-#include "storage/durable_storage.h"
-#include "storage/file_access.h"
+#include "storage/file_operations.h"
 #include "storage/state_folder.h"
+#include "text/number_text.h"
 
 namespace fs = std::filesystem;
 
@@ -18,10 +21,8 @@ namespace {
 // others only serve when a file of that name could not be cleared away.
 constexpr int kTemporaryNameTries = 100;
 
-// Larger than any process number of any system; a longer number is not one.
-constexpr unsigned long kLargestProcessId = 0xFFFFFFFFUL;
-
-FileOperations* boundOperations = nullptr;
+// The last character of ASCII, which is all that a temporary file's own part of its name holds.
+constexpr unsigned kLastAscii = 0x7F;
 
 // A link is followed, so that the file it points to is the one replaced and the link stays.
 fs::path FileBehindLink(const fs::path& target) {
@@ -58,39 +59,53 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
   return target.parent_path() / name;
 }
 
+// The part of `name` between `prefix` and `suffix`, when it is all ASCII; none when the name does
+// not begin and end so, or holds another character there.
+std::optional<std::string> AsciiBetween(const fs::path::string_type& name,
+                                        const fs::path::string_type& prefix,
+                                        const fs::path::string_type& suffix) {
+  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  std::string text;
+  for (std::size_t at = prefix.size(); at < name.size() - suffix.size(); ++at) {
+    const auto code = static_cast<std::make_unsigned_t<fs::path::value_type>>(name[at]);
+    if (code > kLastAscii) {
+      return std::nullopt;
+    }
+    text.push_back(static_cast<char>(code));
+  }
+  return text;
+}
+
 // True when `candidate` is a temporary file of a write beside `target` whose writer has ended:
 // ".NAME.tmp" (as earlier versions named it), or ".NAME.PROCESS.tmp" or ".NAME.PROCESS-N.tmp" of
 // a process that is no longer running. A write takes the name from its start until its file has
 // taken the target's place, so a running writer's file is never taken for a left one.
 bool IsAbandonedTemporaryOf(const fs::path& target, const fs::path& candidate) {
-  const fs::path::string_type prefix =
-      fs::path(".").native() + target.filename().native() + fs::path(".").native();
-  const fs::path::string_type suffix = fs::path("tmp").native();
-  const fs::path::string_type name = candidate.filename().native();
-  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-      !name.ends_with(suffix)) {
+  const fs::path::string_type dot = fs::path(".").native();
+  const std::optional<std::string> middle =
+      AsciiBetween(candidate.filename().native(), dot + target.filename().native() + dot,
+                   fs::path("tmp").native());
+  if (!middle) {
     return false;
   }
-  auto middle = std::basic_string_view<fs::path::value_type>(name).substr(
-      prefix.size(), name.size() - prefix.size() - suffix.size());
-  if (middle.empty()) {
-    return true;
+  if (middle->empty()) {
+    return true;  // ".NAME.tmp"
   }
-  unsigned long process = 0;
-  for (; !middle.empty() && middle.front() >= '0' && middle.front() <= '9';
-       middle.remove_prefix(1)) {
-    process = (process * 10) + static_cast<unsigned long>(middle.front() - '0');
-    if (process > kLargestProcessId) {
-      return false;
-    }
+  std::string_view numbers(*middle);
+  if (!numbers.ends_with('.')) {
+    return false;
   }
-  if (middle.starts_with('-')) {
-    middle.remove_prefix(1);
-    while (!middle.empty() && middle.front() >= '0' && middle.front() <= '9') {
-      middle.remove_prefix(1);
-    }
-  }
-  return middle.size() == 1 && middle.front() == '.' && !ProcessIsRunning(process);
+  numbers.remove_suffix(1);
+  const std::size_t dash = numbers.find('-');
+  // A process number of any system fits in 32 bits; a longer number is not one.
+  const std::optional<std::uint32_t> process =
+      WholeFromText<std::uint32_t>(numbers.substr(0, dash));
+  const bool attempt = dash == std::string_view::npos ||
+                       WholeFromText<unsigned>(numbers.substr(dash + 1)).has_value();
+  return process.has_value() && attempt && !ProcessIsRunning(*process);
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -98,91 +113,6 @@ fs::path FolderOf(const fs::path& file) {
 }
 
 }  // namespace
-
-bool CloseFile(std::FILE* file) {
-  // The one place a file handle's stream is closed; FileHandle is its owner.
-  return std::fclose(file) == 0;  // NOLINT(cppcoreguidelines-owning-memory)
-}
-
-bool FileOperations::MayUse(const fs::path& /*path*/) {
-  return true;
-}
-
-NameLookup FileOperations::LookUp(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (status.type() == fs::file_type::not_found) {
-    return {NameUse::kFree, {}};  // no such file, or a part of the path that is no folder
-  }
-  if (error) {
-    return {NameUse::kUnknown, error};
-  }
-  return {NameUse::kTaken, {}};
-}
-
-FileHandle FileOperations::CreateNew(const fs::path& path) {
-  return CreateNewFileForWriting(path);
-}
-
-bool FileOperations::Write(std::FILE& file, std::string_view bytes) {
-  // An empty view may have no data at all, which fwrite must not be given.
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), &file) == bytes.size();
-}
-
-bool FileOperations::Sync(std::FILE& file) {
-  return SyncFileToDevice(file);
-}
-
-bool FileOperations::Close(FileHandle file) {
-  std::FILE* const stream = file.release();
-  const bool flushed = std::fflush(stream) == 0;
-  const bool closed = CloseFile(stream);
-  return flushed && closed;
-}
-
-bool FileOperations::CopyPermissions(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  const fs::perms permissions = fs::status(from, error).permissions();
-  if (error) {
-    return false;
-  }
-  fs::permissions(to, permissions, fs::perm_options::replace, error);
-  return !error;
-}
-
-FileHandle FileOperations::CreateNewOwnerOnly(const fs::path& path) {
-  return CreateNewOwnerOnlyFile(path);
-}
-
-MoveResult FileOperations::Move(const fs::path& from, const fs::path& to, Existing existing) {
-  return MoveIntoPlace(from, to, existing);
-}
-
-bool FileOperations::SyncFolder(const fs::path& folder) {
-  return SyncFolderToDevice(folder);
-}
-
-void FileOperations::Remove(const fs::path& path) {
-  std::error_code error;
-  fs::remove(path, error);
-}
-
-FileOperations& TheFileOperations() {
-  if (boundOperations == nullptr) {
-    static FileOperations standard;
-    return standard;
-  }
-  return *boundOperations;
-}
-
-FileOperationsBinding::FileOperationsBinding(FileOperations& operations)
-    : previous_(boundOperations) {
-  boundOperations = &operations;
-}
-
-FileOperationsBinding::~FileOperationsBinding() {
-  boundOperations = previous_;
-}
 
 SafeFileWrite::SafeFileWrite(const fs::path& target, Existing existing, WriteMode mode)
     : operations_(TheFileOperations()),

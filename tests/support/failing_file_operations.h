@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "storage/safe_file_write.h"
+#include "storage/file_operations.h"
 
 enum class FailingStep {
   kCreate,

@@ -1,3 +1,5 @@
+#include "register/fileprocesses.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "failing_file_operations.h"
 #include "file_test_support.h"
 #include "record_builder.h"
 #include "record_helpers.h"
+#include "storage/file_operations.h"
 #include "storage/herd_file_text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -16,7 +22,11 @@ const std::string kNoData = "There is no data saved to file, return to your main
 const std::string kTooMany =
     "The file holds more records than the container has slots, nothing was loaded\n";
 const std::string kNotValid = "The file is not a valid herd data file, nothing was loaded\n";
-const std::string kCannotOpen = "problem opening file for reading\n";
+const std::string kCannotOpenToRead = "problem opening file for reading\n";
+const std::string kAskReportName = "enter the name of your file for printing\n";
+const std::string kCannotOpenToWrite = "unable to open file to write\n";
+const std::string kCannotWrite = "unable to write file\n";
+const std::string kPrevious = "previous content\n";
 
 // Two records: one with blanks in its names and a sold flag of 7, one with empty names.
 const std::string kGoodFile =
@@ -73,22 +83,6 @@ RegisterState Loaded(const std::vector<FarmAnimal>& records) {
   state.count = static_cast<int>(records.size());
   return state;
 }
-
-// A register of 5 slots holding the three sample members, which no test file holds.
-struct SampleRegister {
-  SampleRegister() {
-    const ConsoleCapture quiet;
-    herd.Fillcontainer(count);
-  }
-
-  OperationRun Load(const std::string& name) {
-    return RunWithInput(name + "\n", herd, count, &ProcessClass::LoadFromFile);
-  }
-  [[nodiscard]] RegisterState State() const { return StateOf(herd, count); }
-
-  ProcessClass herd{5};
-  Counter count;
-};
 
 // The register and the output after loading `content` into a sample register.
 struct LoadResult {
@@ -191,16 +185,16 @@ TEST(LoadFromFile, FileCutAtAnyByteIsRefusedOrLoadedWhole) {
 
 TEST(LoadFromFile, NameThatIsNoFileOrTooLongChangesNothing) {
   const ScratchFolder folder;
-  std::filesystem::create_directory("folder");
+  fs::create_directory("folder");
   WriteFile("twenty__characters_", kGoodFile);  // what the too-long name would be if it were cut
   struct Case {
     std::string name;
     std::string output;
   };
   const std::vector<Case> cases = {
-      {"absent.txt", kAskName + kCannotOpen},
-      {"folder", kAskName + kCannotOpen},
-      {"/proc/self/mem", kAskName + kCannotOpen},  // there, but every read of it fails
+      {"absent.txt", kAskName + kCannotOpenToRead},
+      {"folder", kAskName + kCannotOpenToRead},
+      {"/proc/self/mem", kAskName + kCannotOpenToRead},  // there, but every read of it fails
       {"twenty__characters_x",
        kAskName + "That file name is too long, use at most 19 characters\n"},
   };
@@ -221,7 +215,7 @@ TEST(LoadFromFile, FileAboveTheLargestHerdFileIsNotRead) {
   for (const std::uintmax_t size : {kLargestHerdFile, kLargestHerdFile + 1}) {
     SampleRegister sample;
     WriteFile("herd.txt", kGoodFile);
-    std::filesystem::resize_file("herd.txt", size);
+    fs::resize_file("herd.txt", size);
     const RegisterState before = sample.State();
     const OperationRun run = sample.Load("herd.txt");
     if (size == kLargestHerdFile) {
@@ -240,6 +234,146 @@ TEST(LoadFromFile, NameOfNineteenCharactersIsTaken) {
   SampleRegister sample;
   EXPECT_EQ(sample.Load("nineteen_characters").output, kAskName + kVerified);
   EXPECT_TRUE(sample.State() == Loaded(GoodFileRecords()));
+}
+
+FarmAnimal Record(const std::string& id, const std::string& supplier, int soldFlag,
+                  float retailPrice, float grossPrice) {
+  return RecordBuilder()
+      .Id(id)
+      .Supplier(supplier)
+      .Breed("")
+      .Cost(-40)
+      .PricePerKg(retailPrice)
+      .GrossPrice(grossPrice)
+      .SoldFlag(soldFlag)
+      .Build();
+}
+
+// Every record keeps its values through a save and a load, apart from floats, which keep their
+// six significant digits.
+TEST(SaveToFile, WritesTheFormatThatLoadsBack) {
+  const ScratchFolder folder;
+  const ConsoleCapture quiet;
+  ProcessClass herd(4);
+  Counter count;
+  FarmAnimal first = Record("000000000001", "Mary Ann Byrne", 7, 12.34567F, 1e6F);
+  FarmAnimal second = Record("000000000002", "", -1, 0.0001F, 850.0F);
+  herd.InsertNewMember(&first, count);
+  herd.InsertNewMember(&second, count);
+
+  const OperationRun run = RunWithInput("herd.txt\n", herd, count, &ProcessClass::SaveToFile);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, kAskName + kVerified);
+  EXPECT_EQ(ReadFile("herd.txt"),
+            "2\n"
+            "000000000001\nMary Ann Byrne\nunfilled\n\nunfilled\n-40\n0\n0\n12.3457\nunfilled\n7\n"
+            "0\n1e+06\n"
+            "000000000002\n\nunfilled\n\nunfilled\n-40\n0\n0\n0.0001\nunfilled\n-1\n0\n850\n");
+
+  ProcessClass reloaded(4);
+  Counter reloadedCount;
+  RunWithInput("herd.txt\n", reloaded, reloadedCount, &ProcessClass::LoadFromFile);
+  first.setRetailPricePerkg(false, 12.3457F);
+  EXPECT_EQ(reloadedCount.GetCounter(), 2);
+  EXPECT_TRUE(reloaded.SlotAt(0) == first);
+  EXPECT_TRUE(reloaded.SlotAt(1) == second);
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
+}
+
+// One of the two writing operations, with what it prints around asking for the name.
+struct WritingOperation {
+  int (ProcessClass::*run)(Counter&);
+  std::string before;  // printed before the name is asked
+  std::string ask;
+  std::string afterOpening;  // printed once the file could be opened
+};
+
+void ExpectFailedWriteKeepsThePreviousFile(const WritingOperation& operation, FailingStep step) {
+  WriteFile("herd.txt", kPrevious);
+  SampleRegister sample;
+  FailingFileOperations failing(step);
+  const FileOperationsBinding binding(failing);
+  const OperationRun run = sample.Run(operation.run, "herd.txt");
+  const std::string says =
+      step == FailingStep::kCreate ? kCannotOpenToWrite : operation.afterOpening + kCannotWrite;
+  EXPECT_EQ(run.output, operation.before + operation.ask + says);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(ReadFile("herd.txt"), kPrevious);
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
+}
+
+// A save or a report whose safe write fails at any step says so, and the previous file is as it
+// was, with no temporary file beside it.
+TEST(SaveAndReport, SayWhenTheWriteFailsAtAnyStep) {
+  const std::vector<WritingOperation> operations = {
+      {&ProcessClass::SaveToFile, "", kAskName, kVerified},
+      {&ProcessClass::PrintAsReport, kVerified, kAskReportName, ""},
+  };
+  const ScratchFolder folder;
+  for (const WritingOperation& operation : operations) {
+    for (const FailingStep step :
+         {FailingStep::kCreate, FailingStep::kWrite, FailingStep::kSync, FailingStep::kClose,
+          FailingStep::kPermissions, FailingStep::kRename}) {
+      SCOPED_TRACE(operation.ask + std::to_string(static_cast<int>(step)));
+      ExpectFailedWriteKeepsThePreviousFile(operation, step);
+    }
+  }
+}
+
+// Once renamed, the new file is in place; a folder that cannot be made durable is still reported,
+// since the save might not survive a power cut.
+TEST(SaveToFile, FolderThatCannotBeSyncedIsReported) {
+  const ScratchFolder folder;
+  WriteFile("herd.txt", kPrevious);
+  SampleRegister sample;
+  FailingFileOperations failing(FailingStep::kSyncFolder);
+  const FileOperationsBinding binding(failing);
+  const OperationRun run = sample.Save("herd.txt");
+  EXPECT_EQ(run.output, kAskName + kVerified + kCannotWrite);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(ReadFile("herd.txt").starts_with("3\n000000000001\n"));
+  EXPECT_EQ(FolderListing(), std::vector<std::string>{"herd.txt"});
+}
+
+TEST(SaveToFile, SaysAFolderCannotBeOpenedToWrite) {
+  const ScratchFolder folder;
+  fs::create_directory("folder");
+  const OperationRun run = SampleRegister().Save("folder");
+  EXPECT_EQ(run.output, kAskName + kCannotOpenToWrite);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(fs::is_directory("folder"));
+  EXPECT_TRUE(fs::is_empty("folder"));
+}
+
+TEST(LastSaved, TellsWhetherASaveOrLoadAccountsForTheRegister) {
+  const ScratchFolder folder;
+  SampleRegister sample;
+  FarmAnimal scratch;
+  const std::string sampleText = sample.Text();
+  EXPECT_FALSE(sample.herd.UnchangedSinceSaved(sample.count));
+  EXPECT_FALSE(sample.herd.EqualsLastSaved(sample.count, sampleText));
+
+  sample.Type("saved.txt\n", [&] { sample.herd.SaveToFile(sample.count); });
+  EXPECT_TRUE(sample.herd.UnchangedSinceSaved(sample.count));
+  EXPECT_TRUE(sample.herd.EqualsLastSaved(sample.count, sampleText));
+
+  // The last member deleted and typed again as it was: changed, and changed back.
+  const FarmAnimal third = sample.herd.SlotAt(2);
+  sample.Type("\n000000000003\n", [&] { sample.herd.DeleteMember(&scratch, sample.count); });
+  EXPECT_FALSE(sample.herd.UnchangedSinceSaved(sample.count));
+  EXPECT_FALSE(sample.herd.EqualsLastSaved(sample.count, sample.Text()));
+  FarmAnimal again = third;
+  sample.Type("", [&] { sample.herd.InsertNewMember(&again, sample.count); });
+  EXPECT_FALSE(sample.herd.UnchangedSinceSaved(sample.count));
+  EXPECT_TRUE(sample.herd.EqualsLastSaved(sample.count, sample.Text()));
+
+  // A save that fails accounts for nothing; a load accounts for what it loaded.
+  sample.Type("\n000000000003\n", [&] { sample.herd.DeleteMember(&scratch, sample.count); });
+  sample.Type("nofolder/saved.txt\n", [&] { sample.herd.SaveToFile(sample.count); });
+  EXPECT_FALSE(sample.herd.UnchangedSinceSaved(sample.count));
+  sample.Type("saved.txt\n", [&] { sample.herd.LoadFromFile(sample.count); });
+  EXPECT_TRUE(sample.herd.UnchangedSinceSaved(sample.count));
+  EXPECT_EQ(sample.Text(), sampleText);
 }
 
 }  // namespace

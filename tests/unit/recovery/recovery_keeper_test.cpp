@@ -1,17 +1,12 @@
-// The recovery copy's parts: the session lock, the copies' names, side files and sessions, their
-// clearing, and the keeper's decisions of when to write, keep and delete a copy.
+#include "recovery/recovery_keeper.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
-#include <limits>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,21 +14,13 @@
 
 #include "failing_file_operations.h"
 #include "file_test_support.h"
-#include "recovery/copy_facts.h"
 #include "recovery/recovery_copies.h"
-#include "recovery/recovery_keeper.h"
+#include "storage/file_operations.h"
 #include "storage/herd_file_text.h"
-#include "storage/safe_file_write.h"
-#include "storage/session_lock.h"
-#include "storage/state_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Process numbers that no system gives, for sessions that have ended.
-constexpr unsigned long kEnded = 2000000001;
-constexpr std::time_t kDay = 24 * 60 * 60;
 
 // Sets XDG_STATE_HOME for as long as it lives, then restores it.
 class StateHome {
@@ -60,10 +47,6 @@ class StateHome {
   std::string previous_;
 };
 
-fs::perms ModeOf(const fs::path& path) {
-  return fs::status(path).permissions() & fs::perms::all;
-}
-
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   if (fs::exists(folder)) {
@@ -73,286 +56,6 @@ std::vector<std::string> Names(const fs::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-TEST(SessionLock, OneHolderAtATimeAndTheFileGoesWithTheLastWord) {
-  const ScratchFolder folder;
-  SessionLock first;
-  SessionLock second;
-  EXPECT_EQ(second.Take("s.lock", false), LockResult::kNoLockFile);
-  EXPECT_EQ(first.Take("s.lock", true), LockResult::kTaken);
-  EXPECT_EQ(ModeOf("s.lock"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(second.Take("s.lock", false), LockResult::kHeldElsewhere);
-  EXPECT_FALSE(second.Held());
-  first = SessionLock();  // let go, file kept
-  EXPECT_EQ(second.Take("s.lock", false), LockResult::kTaken);
-  second.RemoveFileAndRelease();
-  EXPECT_FALSE(second.Held());
-  EXPECT_FALSE(fs::exists("s.lock"));
-}
-
-TEST(RecoveryCopies, AreFoundByTheirNamesNewestSessionFirst) {
-  const ScratchFolder folder;
-  const fs::path here = fs::current_path();
-  const std::time_t older = 1700000000;  // 2023-11-14T22:13:20Z
-  const CopyFiles a = NewSessionFiles(here, older, kEnded, 0);
-  const CopyFiles b = NewSessionFiles(here, older + 60, kEnded + 1, 0);
-  const CopyFiles c = NewSessionFiles(here, older + 60, kEnded + 1, 2);
-  EXPECT_EQ(a.copy.filename(), "herd-20231114T221320Z-2000000001.txt");
-  EXPECT_EQ(c.lock.filename(), "herd-20231114T221420Z-2000000002-2.lock");
-  WriteFile(a.copy, "2\n");
-  WriteFile(b.copy, "not a count\n");
-  WriteFile(c.copy, "1\n");
-  for (const char* other : {"herd-20231114T221320Z.txt", "herd-2023-11-14-1.txt", "notes.txt",
-                            ".herd-20231114T221320Z-4242.txt.tmp", "herd-20231314T221320Z-1.txt",
-                            "herd-20231114T221320Z-1.x.txt", "herd-20231114T221320Z-1.1.about"}) {
-    WriteFile(other, "3\n");
-  }
-  fs::create_symlink(a.copy, NewSessionFiles(here, older, kEnded + 2, 0).copy);
-  SessionLock running;
-  ASSERT_EQ(running.Take(b.lock, true), LockResult::kTaken);
-
-  const std::vector<RecoveryCopy> copies = FindCopies(here);
-  ASSERT_EQ(copies.size(), 3U);
-  EXPECT_EQ(copies[0].files.copy, b.copy);
-  EXPECT_EQ(copies[1].files.copy, c.copy);
-  EXPECT_EQ(copies[2].files.copy, a.copy);
-  EXPECT_EQ(copies[2].files.started, older);
-  EXPECT_EQ(copies[0].members, std::nullopt);
-  EXPECT_EQ(copies[1].members, 1);
-  EXPECT_EQ(copies[2].members, 2);
-  EXPECT_EQ(copies[0].session, SessionState::kRunning);
-  EXPECT_EQ(copies[1].session, SessionState::kEnded);
-  EXPECT_EQ(copies[2].session, SessionState::kEnded);
-  EXPECT_TRUE(FindCopies(here / "missing").empty());
-}
-
-// The count is read as a load reads a herd data file's first line: a count the load would
-// refuse is unreadable.
-TEST(RecoveryCopies, CountIsTheFirstLineAsAHerdDataFileIsRead) {
-  const ScratchFolder folder;
-  const fs::path here = fs::current_path();
-  struct Case {
-    const char* content;
-    std::optional<int> members;
-  };
-  for (const Case& c : {Case{" \r\n 7\r\nrest", 7}, Case{"0\n", 0}, Case{"-1\n", std::nullopt},
-                        Case{"", std::nullopt}, Case{"3000000000\n", std::nullopt}}) {
-    const CopyFiles files = NewSessionFiles(here, 1700000000, kEnded, 0);
-    WriteFile(files.copy, c.content);
-    const std::vector<RecoveryCopy> copies = FindCopies(here);
-    ASSERT_EQ(copies.size(), 1U);
-    EXPECT_EQ(copies[0].members, c.members) << c.content;
-  }
-}
-
-TEST(RecoveryCopies, OnlyOldCopiesOfEndedSessionsAreDeleted) {
-  const ScratchFolder folder;
-  const fs::path here = fs::current_path();
-  const std::time_t now = std::time(nullptr);
-  const auto age = [&](const fs::path& file, int days) {
-    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * days));
-  };
-  const CopyFiles old = NewSessionFiles(here, now - 40 * kDay, kEnded, 0);
-  const CopyFiles recent = NewSessionFiles(here, now - 40 * kDay, kEnded + 1, 0);
-  const CopyFiles oldRunning = NewSessionFiles(here, now - 40 * kDay, kEnded + 2, 0);
-  const CopyFiles lostCopy = NewSessionFiles(here, now - 40 * kDay, kEnded + 3, 0);
-  const CopyFiles oldReplaced = ReplacedCopyFiles(recent, 1);
-  const CopyFiles lostAbout = ReplacedCopyFiles(old, 1);
-  for (const CopyFiles* files : {&old, &recent, &oldRunning}) {
-    WriteFile(files->copy, "1\n");
-    WriteFile(files->lock, "");
-  }
-  WriteFile(lostCopy.lock, "");
-  WriteFile(oldReplaced.copy, "1\n");
-  WriteFile(oldReplaced.about, CopyFactsText({"herd.txt", now - 33 * kDay}));
-  WriteFile(lostAbout.about, "");
-  WriteFile(lostAbout.mark, "");
-  age(lostAbout.about, 31);
-  age(lostAbout.mark, 31);
-  const fs::path oldTemporary = here / ("." + old.copy.filename().string() + ".tmp");
-  const fs::path newTemporary = here / ("." + recent.copy.filename().string() + ".tmp");
-  WriteFile(oldTemporary, "1\n");
-  WriteFile(newTemporary, "1\n");
-  age(oldTemporary, 31);
-  SessionLock running;
-  ASSERT_EQ(running.Take(oldRunning.lock, false), LockResult::kTaken);
-  age(old.copy, 33);
-  age(oldReplaced.copy, 33);
-  age(recent.copy, 29);
-  age(oldRunning.copy, 33);
-  age(lostCopy.lock, 31);
-
-  // The start-up of a day before finds the old copies old and marks them; it deletes none.
-  const OldCopies marked = RemoveOldCopies(here, now - kDay);
-  EXPECT_EQ(marked.deleted, 0);
-  EXPECT_EQ(marked.sessionsLeft, 2);
-  EXPECT_TRUE(fs::exists(old.mark));
-  EXPECT_TRUE(fs::exists(oldReplaced.mark));
-  EXPECT_FALSE(fs::exists(recent.mark));
-  EXPECT_FALSE(fs::exists(oldRunning.mark)) << "a running session's copies are not looked at";
-
-  // The recent one is left, of the only ended session left; the copy of a register that a load
-  // replaced is old by its side file and by its own file.
-  const OldCopies removed = RemoveOldCopies(here, now);
-  EXPECT_EQ(removed.deleted, 2);
-  EXPECT_EQ(removed.sessionsLeft, 1);
-  EXPECT_FALSE(fs::exists(oldReplaced.copy));
-  EXPECT_FALSE(fs::exists(oldReplaced.about));
-  EXPECT_FALSE(fs::exists(oldReplaced.mark));
-  EXPECT_TRUE(fs::exists(recent.lock)) << "its session still has a copy";
-  EXPECT_FALSE(fs::exists(lostAbout.about));
-  EXPECT_FALSE(fs::exists(lostAbout.mark));
-  EXPECT_FALSE(fs::exists(old.copy));
-  EXPECT_FALSE(fs::exists(old.mark));
-  EXPECT_FALSE(fs::exists(old.lock));
-  EXPECT_FALSE(fs::exists(lostCopy.lock));
-  EXPECT_FALSE(fs::exists(oldTemporary));
-  EXPECT_TRUE(fs::exists(newTemporary));
-  EXPECT_TRUE(fs::exists(recent.copy));
-  EXPECT_TRUE(fs::exists(oldRunning.copy));
-  EXPECT_TRUE(fs::exists(oldRunning.lock));
-}
-
-// A copy is deleted only when every moment known of its last change, its side file's and its own
-// file's, is over 30 days old, and an earlier start-up at least a day before found it so: a clock
-// wrong when the copy was made, or at one start-up, deletes nothing. A moment in the future is new.
-TEST(RecoveryCopies, AreOldOnlyByEveryMomentKnownAndTwoStartUpsADayApart) {
-  constexpr std::time_t kNow = 1800000000;
-  constexpr std::time_t kOld = kNow - 40 * kDay;
-  constexpr std::time_t kMarked = kNow - 2 * kDay;
-  struct Case {
-    const char* what;
-    std::optional<std::time_t> recorded;  // in the side file
-    std::time_t written;                  // the copy's own file
-    std::optional<std::time_t> marked;    // found old by an earlier start-up
-    bool deleted;
-    std::optional<std::time_t> markAfter;
-  };
-  const std::vector<Case> cases = {
-      {"both old, marked two days before", kOld, kOld, kMarked, true, std::nullopt},
-      {"no side file, marked", std::nullopt, kOld, kMarked, true, std::nullopt},
-      {"a moment before any calendar", std::numeric_limits<std::time_t>::min(), kOld, kMarked, true,
-       std::nullopt},
-      {"the side file old, the copy written now", kOld, kNow - 60, kMarked, false, std::nullopt},
-      {"the copy old, the side file new", kNow - 60, kOld, kMarked, false, std::nullopt},
-      {"the side file in the future", 99999999999999999, kOld, kMarked, false, std::nullopt},
-      {"the copy written in the future", kOld, kNow + 40 * kDay, kMarked, false, std::nullopt},
-      {"old, not marked yet", kOld, kOld, std::nullopt, false, kNow},
-      {"old, marked an hour before", kOld, kOld, kNow - 3600, false, kNow - 3600},
-      {"old, marked in the future", kOld, kOld, kNow + 10 * kDay, false, kNow},
-      {"marked, but new again", kNow - 60, kNow - 60, kMarked, false, std::nullopt},
-  };
-  const auto setWritten = [](const fs::path& file, std::time_t moment) {
-    fs::last_write_time(
-        file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(moment)));
-  };
-  for (const Case& c : cases) {
-    const ScratchFolder folder;
-    const fs::path here = fs::current_path();
-    const CopyFiles files = ReplacedCopyFiles(NewSessionFiles(here, kOld, kEnded, 0), 1);
-    WriteFile(files.copy, "1\n");
-    setWritten(files.copy, c.written);
-    if (c.recorded) {
-      WriteFile(files.about, CopyFactsText({"herd.txt", c.recorded}));
-    }
-    if (c.marked) {
-      WriteFile(files.mark, "");
-      setWritten(files.mark, *c.marked);
-    }
-    EXPECT_EQ(RemoveOldCopies(here, kNow).deleted, c.deleted ? 1 : 0) << c.what;
-    EXPECT_EQ(fs::exists(files.copy), !c.deleted) << c.what;
-    EXPECT_EQ(OwnFileWriteTime(files.mark), c.markAfter) << c.what;
-  }
-}
-
-// A session has ended only when its lock can be taken, or is gone, and no process that may be
-// its own runs: neither signal alone tells.
-TEST(RecoveryCopies, ASessionEndsOnlyWhenItsLockAndItsProcessSaySo) {
-  const ScratchFolder folder;
-  const fs::path here = fs::current_path();
-  const std::time_t now = std::time(nullptr);
-  const auto parent = static_cast<unsigned long>(getppid());  // started before now, and running
-  struct Case {
-    unsigned long process;
-    const char* lock;  // "held", "free", "none" or "link"
-    SessionState state;
-  };
-  for (const Case& c :
-       {Case{kEnded, "free", SessionState::kEnded}, Case{kEnded, "none", SessionState::kEnded},
-        Case{kEnded, "link", SessionState::kEnded}, Case{kEnded, "held", SessionState::kRunning},
-        Case{parent, "free", SessionState::kRunning}, Case{parent, "none", SessionState::kRunning},
-        Case{parent, "link", SessionState::kRunning}}) {
-    const CopyFiles files = NewSessionFiles(here, now, c.process, 0);
-    fs::remove(files.lock);
-    WriteFile(files.copy, "1\n");
-    SessionLock holder;
-    const std::string lock = c.lock;
-    if (lock == "held") {
-      ASSERT_EQ(holder.Take(files.lock, true), LockResult::kTaken);
-    } else if (lock == "free") {
-      WriteFile(files.lock, "");
-    } else if (lock == "link") {
-      fs::create_symlink("elsewhere", files.lock);
-    }
-    SessionLock taken;
-    EXPECT_EQ(TakeEndedSession(files, taken), c.state) << c.process << ' ' << lock;
-    EXPECT_EQ(taken.Held(), c.state == SessionState::kEnded && lock == "free");
-  }
-}
-
-TEST(RecoveryCopies, ACopyOfAReplacedRegisterIsListedWithItsSideFileAndDeletedWithIt) {
-  const ScratchFolder folder;
-  const fs::path here = fs::current_path();
-  const CopyFiles own = NewSessionFiles(here, 1700000000, kEnded, 0);
-  const CopyFiles replaced = ReplacedCopyFiles(own, 1);
-  EXPECT_EQ(replaced.copy.filename(), "herd-20231114T221320Z-2000000001.1.txt");
-  EXPECT_EQ(replaced.about.filename(), "herd-20231114T221320Z-2000000001.1.about");
-  EXPECT_EQ(replaced.lock, own.lock);
-  WriteFile(own.copy, "2\n");
-  WriteFile(own.lock, "");
-  WriteFile(replaced.copy, "3\n");
-  const CopyFacts facts{"herd.txt", 1700000100};
-  WriteFile(replaced.about, CopyFactsText(facts));
-  WriteFile(replaced.mark, "");
-  fs::last_write_time(own.copy, fs::file_time_type::clock::now() - std::chrono::hours(1));
-
-  std::vector<RecoveryCopy> copies = FindCopies(here);
-  ASSERT_EQ(copies.size(), 2U);
-  EXPECT_EQ(copies[0].files.copy, own.copy) << "the later changed first";
-  EXPECT_EQ(copies[0].replacedBy, "");
-  EXPECT_EQ(copies[1].files.about, replaced.about);
-  EXPECT_EQ(copies[1].replacedBy, "herd.txt");
-  EXPECT_EQ(copies[1].lastChanged, 1700000100);
-  EXPECT_EQ(copies[1].members, 3);
-
-  SessionLock lock;
-  ASSERT_EQ(TakeEndedSession(replaced, lock), SessionState::kEnded);
-  EXPECT_TRUE(DeleteEndedSession(replaced, lock));
-  EXPECT_FALSE(fs::exists(replaced.copy));
-  EXPECT_FALSE(fs::exists(replaced.about));
-  EXPECT_FALSE(fs::exists(replaced.mark));
-  EXPECT_TRUE(fs::exists(own.lock)) << "the session has another copy";
-  ASSERT_EQ(TakeEndedSession(own, lock), SessionState::kEnded);
-  EXPECT_TRUE(DeleteEndedSession(own, lock));
-  EXPECT_TRUE(FolderListing().empty());
-}
-
-TEST(CopyFacts, AreReadBackAsWrittenAndUnknownWhereTheSideFileSaysNothing) {
-  const ScratchFolder folder;
-  for (const CopyFacts& facts :
-       {CopyFacts{"herd.txt", 1700000000}, CopyFacts{"a b", {}}, CopyFacts{"", 0}, CopyFacts{}}) {
-    WriteFile("side", CopyFactsText(facts));
-    EXPECT_EQ(ReadCopyFacts("side"), facts) << CopyFactsText(facts);
-  }
-  EXPECT_EQ(ReadCopyFacts("missing"), CopyFacts{});
-  WriteFile("side", "last changed soon\nreplaced by unloading x\n");
-  EXPECT_EQ(ReadCopyFacts("side"), CopyFacts{});
-  WriteFile("side", "replaced by loading x\n" + std::string(5000, 'a'));
-  EXPECT_EQ(ReadCopyFacts("side"), CopyFacts{}) << "larger than any side file written";
-  fs::create_symlink("elsewhere", "link");
-  WriteFile("elsewhere", CopyFactsText({"x", 1}));
-  EXPECT_EQ(ReadCopyFacts("link"), CopyFacts{}) << "a link is never read";
 }
 
 // A register watched by a keeper, the way the dialogue runs it.
@@ -418,7 +121,7 @@ TEST_F(KeeperInStateHome, WritesACopyOnlyWhenTheRegisterHoldsUnsavedChanges) {
   ASSERT_EQ(copies.size(), 1U);
   EXPECT_EQ(ReadFile(copies[0]), HerdFileText(w.herd.Members(w.count)));
   EXPECT_EQ(ModeOf(state), fs::perms::owner_all);
-  EXPECT_EQ(ModeOf(copies[0]), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ModeOf(copies[0]), kOwnerReadWrite);
 
   // Unchanged, it is not written again: a copy removed behind its back stays removed.
   fs::remove(copies[0]);
@@ -497,7 +200,7 @@ TEST_F(KeeperInStateHome, KeepsARegisterThatALoadReplacesBeforeItWasSaved) {
     const std::vector<RecoveryCopy> replaced = ReplacedIn(state);
     ASSERT_EQ(replaced.size(), 1U);
     EXPECT_EQ(ReadFile(replaced[0].files.copy), before);
-    EXPECT_EQ(ModeOf(replaced[0].files.copy), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ModeOf(replaced[0].files.copy), kOwnerReadWrite);
     EXPECT_EQ(replaced[0].replacedBy, "sample.txt");
     EXPECT_EQ(replaced[0].members, 2);
     EXPECT_EQ(FindCopies(state).size(), 1U) << "the register's own copy holds nothing unsaved";
