@@ -74,11 +74,11 @@ int ImportCsvFile(const fs::path& csvFile, const fs::path& herdFile, bool replac
   }
   const HerdImport result = ImportHerdCsv(std::move(*text), Shown(csvFile));
   if (!result.refusals.empty()) {
-    ReportFindings(err, Shown(csvFile), result.refusals);
+    ReportFindings(err, Shown(csvFile), result.places, result.refusals);
     err << "nothing was written to " << Shown(herdFile) << '\n';
     return kCommandFailed;
   }
-  ReportNotices(err, Shown(csvFile), result.notices);
+  ReportNotices(err, Shown(csvFile), result.places, result.notices);
   if (!WriteFileSafely(herdFile, HerdFileText(result.records), existing, err)) {
     return kCommandFailed;
   }
