@@ -13,7 +13,6 @@
 
 #include "command/csv_table.h"
 #include "command/csv_text.h"
-#include "command/file_kinds.h"
 #include "command/formula_cells.h"
 #include "command/herd_columns.h"
 #include "exchange/herd_header.h"
@@ -93,13 +92,6 @@ class CsvListReader {
 
 HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   HerdImport result;
-  if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(bytes)) {
-    RefuseFile(result, "is " + std::string(spreadsheet->name) +
-                           ", not a CSV file; open it in its spreadsheet program, save it as CSV "
-                           "(File, Save As, " +
-                           std::string(spreadsheet->saveAsCsv) + ") and import that file");
-    return result;
-  }
   CsvText text = DecodeCsvText(std::move(bytes));
   if (!text.valid) {
     RefuseFile(result, "starts with the mark of UTF-16 text, but is not valid UTF-16");
