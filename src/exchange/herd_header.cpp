@@ -69,12 +69,12 @@ HeaderRowReader::HeaderRowReader(int row, char separator, const FilePlaces& plac
 
 void HeaderRowReader::Cell(std::size_t place, std::string_view name) {
   std::vector<std::uint8_t>& columns = reading_.header.columns;
+  // A workbook gives only the cells that hold a value: those between are empty.
+  columns.resize(place, HerdHeader::kUnnamed);
   if (name.empty()) {
     columns.push_back(HerdHeader::kUnnamed);
     return;
   }
-  // A workbook gives only the cells that hold a value: those between are empty.
-  columns.resize(place, HerdHeader::kUnnamed);
   columns.push_back(HerdHeader::kIgnored);
   named_ = columns.size();
   const HeaderName header = ReadHeaderName(name);
@@ -85,7 +85,7 @@ void HeaderRowReader::Cell(std::size_t place, std::string_view name) {
   std::size_t& slot = reading_.header.places.at(static_cast<std::size_t>(*header.column));
   if (slot != kNoPlace) {
     Refuse(place, name,
-           "names the same column as header cell " + std::to_string(slot + 1) +
+           "names the same column as " + places_.HeaderCell(reading_.header.row, slot) +
                "; delete or rename one of them");
     return;
   }

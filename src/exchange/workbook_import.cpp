@@ -78,7 +78,7 @@ class SheetListReader {
         header.Cell(cell.column, cell.value.text);
       }
       list_.HeaderRow(header.Finish());
-      return !(stopAtHeader_ && list_.HeaderFound());
+      return !stopAtHeader_ || list_.SeekingHeader();
     }
     if (!list_.HeaderFound()) {
       return false;  // the header row was refused
@@ -107,7 +107,7 @@ class SheetListReader {
 // What one sheet holds as a herd list.
 struct SheetReading {
   HerdImport result;
-  bool herdList = false;  // it has a herd header row
+  bool herdList = false;  // it has a herd header row (which may have been refused)
   int closestHeader = 0;  // without one: how many herd columns its closest row named
 };
 
@@ -122,7 +122,7 @@ SheetReading ReadListSheet(Workbook& book, std::size_t index, bool stopAtHeader,
   reading.result.places = FilePlaces(book.SheetNames().at(index));
   SheetListReader reader(reading.result, stopAtHeader);
   error = book.ReadSheet(index, [&reader](const SheetRow& row) { return reader.Row(row); });
-  reading.herdList = reader.List().HeaderFound();
+  reading.herdList = !reader.List().SeekingHeader();  // its header row found, or refused
   reading.closestHeader = reader.List().ClosestHeader();
   if (!stopAtHeader || !reading.herdList) {
     reader.List().Finish();

@@ -390,6 +390,15 @@ def two_herd_sheets(path):
                       ("Herd 2025", herd_rows(11, "5/11/2024"), ())])
 
 
+def header_in_second_sheet(path):
+    """A herd sheet after a sheet of notes whose header row names a column twice: refused as the
+    header row of a herd list, its cells named by their references."""
+    header = [text(name) for name in COLUMNS[:7]] + [text("COST")]
+    rows = {1: header, 2: [text("000000000001"), text("Ann"), date(2024, 5, 1), text("Angus"),
+                           text("f"), number(100), number(300), number(100)]}
+    write_xlsx(path, [("Notes", {1: [text("sold at Ennis")]}, ()), ("Herd", rows, ())])
+
+
 def no_herd_sheet(path):
     """Sheets without a herd list: one of numbers, one whose header row misspells two columns."""
     numbers = [ods_float(1) + ods_float(2), ods_float(3)]
@@ -406,6 +415,7 @@ def main(tables):
     typed_cells_ods(os.path.join(tables, "refused", "typed_cells.ods"))
     two_herd_sheets(os.path.join(tables, "refused", "two_herd_sheets.xlsx"))
     no_herd_sheet(os.path.join(tables, "refused", "no_herd_sheet.ods"))
+    header_in_second_sheet(os.path.join(tables, "refused", "header_in_second_sheet.xlsx"))
 
 
 if __name__ == "__main__":
