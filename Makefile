@@ -101,7 +101,7 @@ fuzz: fuzz-build
 
 bench: build
 	scripts/install-deps.sh bench
-	cmake --build --preset default --target herd_bench stdin_copier
+	cmake --build --preset default --target herd_bench stdin_copier workbook_tool
 	bench/run.sh
 
 # The Debian package in build/default; in build/windows, herd-VERSION-windows-x86_64.zip and

@@ -5,8 +5,9 @@
 # `cat` copying its output, and its peak memory against a plain C++ program copying its output.
 # Then the start-up that finds 5,000 old recovery copies and deletes them, against its limit, the
 # peak memory of herd import on hostile 8 MB CSV files, the page size and peak memory of herd
-# report on hostile herd data files, and the workbook reader on hostile workbooks, each against
-# its limit.
+# report on hostile herd data files, the export and import of 1000 animals as CSV, .xlsx and .ods
+# side by side, and herd import and the workbook reader on hostile workbooks, each against its
+# limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -185,11 +186,71 @@ for herd in herds/*; do
   fi
 done
 
-# The workbook reader (src/workbook, through workbook_tool: no command reads workbooks yet) on the
-# hostile workbooks of tests/workbook/make_hostile.py, none above 8 MB: its peak memory stays within
-# 64 MiB and its time short, whether the file is refused (bombs, a document type declaration, deep
-# nesting, millions of repeated cells, too much shared text) or read.
+# herd export and herd import of 1000 animals, some sold, as CSV, .xlsx and .ods, side by side:
+# the median of 7 runs of each (CPU: user and system; GNU time), its peak memory, and the file's
+# size. Each import must give back the herd data file byte for byte.
+awk 'BEGIN {
+  split("Mary Byrne|Tom Walsh|Ann|Sean O Neill", suppliers, "|")
+  split("Hereford|Aberdeen Angus|Limousin|Charolais", breeds, "|")
+  print 1000
+  for (i = 1; i <= 1000; i++) {
+    printf "%012d\n%s\n%02d/%02d/%02d\n%s\n%s\n%d\n%d\n", i * 7919, suppliers[i % 4 + 1],
+      i % 28 + 1, i % 12 + 1, 20 + i % 5, breeds[i % 4 + 1], (i % 2 ? "m" : "f"), 600 + i % 500,
+      250 + i % 200
+    if (i % 3 == 0) { print "0\n0\nunfilled\n0\n0\n0"; continue }
+    weight = 450 + i % 250
+    printf "%d\n3.85\n%02d/%02d/%02d\n1\n%d\n%g\n", 40 + i % 30, (i + 3) % 28 + 1,
+      (i + 5) % 12 + 1, 25 + i % 5, weight, weight * 3.85
+  }
+}' >herd_1000.txt
+median_run() {  # LABEL COMMAND...: prints "CPU WALL KIB" of the run of median CPU time among 7
+  local label=$1 run
+  shift
+  : >"runs_$label.txt"
+  for run in 1 2 3 4 5 6 7; do
+    /usr/bin/time -f '%U %S %e %M' -a -o "runs_$label.txt" "$@" >/dev/null 2>&1 || {
+      echo "$label: $* failed" >&2
+      exit 1
+    }
+  done
+  awk '{ printf "%.3f %.3f %d\n", $1 + $2, $3, $4 }' "runs_$label.txt" | sort -n | sed -n 4p
+}
+echo "herd export and import of 1000 animals (median of 7 runs; CPU: user and system):"
+printf '  %-6s %10s  %-30s %-30s\n' kind "file bytes" "export: CPU, wall, memory" \
+  "import: CPU, wall, memory"
+for kind in csv xlsx ods; do
+  read -r export_cpu export_wall export_rss < <(median_run "export_$kind" \
+    "$build/herd" export herd_1000.txt "herd_1000.$kind" --replace)
+  read -r import_cpu import_wall import_rss < <(median_run "import_$kind" \
+    "$build/herd" import "herd_1000.$kind" "back_$kind.txt" --replace)
+  cmp -s herd_1000.txt "back_$kind.txt" || {
+    echo "the 1000 animals came back otherwise through .$kind" >&2
+    exit 1
+  }
+  printf '  %-6s %10d  %6.3f s %6.3f s %7d KiB   %6.3f s %6.3f s %7d KiB\n' ".$kind" \
+    "$(wc -c <"herd_1000.$kind")" "$export_cpu" "$export_wall" "$export_rss" "$import_cpu" \
+    "$import_wall" "$import_rss"
+done
+
+# The hostile workbooks of tests/workbook/make_hostile.py, none above 8 MB: herd import, and the
+# workbook reader alone (src/workbook, through workbook_tool), keep their peak memory within 64 MiB
+# and their time short, whether the file is refused (bombs, a document type declaration, deep
+# nesting, millions of repeated cells, too much shared text) or read (and then refused by import
+# for holding no herd list).
 python3 "$top/tests/workbook/make_hostile.py" workbooks
+echo "herd import of hostile workbooks, peak resident memory (limit: 65536 KiB) and time:"
+for book in workbooks/*; do
+  status=0
+  /usr/bin/time -f '%M %e' -o workbook_rss.txt "$build/herd" import "$book" out.txt \
+    >/dev/null 2>answer.txt || status=$?
+  read -r rss seconds < <(tail -n 1 workbook_rss.txt)
+  printf '  %-52s %7d B %6d KiB %6.2f s  %s\n' "${book#workbooks/}" "$(wc -c <"$book")" "$rss" \
+    "$seconds" "$(head -n 1 answer.txt | cut -d: -f2- | cut -c2-40)"
+  if [ "$rss" -gt 65536 ] || [ "$status" -ne 1 ]; then
+    echo "herd import $book: beyond its limits (exit status $status)" >&2
+    exit 1
+  fi
+done
 echo "workbook reader on hostile workbooks, peak resident memory (limit: 65536 KiB) and time:"
 for book in workbooks/*; do
   status=0

@@ -119,14 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DiscardingBuffer discard;
   std::ostream quiet(&discard);
   std::ostringstream messages;
-  const int status = ImportCsvFile("list.csv", "herd.txt", false, quiet, messages);
+  const int status = ImportHerdListFile("list.csv", "herd.txt", {}, quiet, messages);
   RequireSafeMessages(messages.str(), status != 0);
   if (status != 0) {
     Require(FolderNames() == std::vector<std::string>{"list.csv"});
     return 0;
   }
   // Read again without files, for the records the herd data file must hold.
-  const HerdImport expected = ImportHerdCsv(text, "list.csv");
+  const HerdImport expected = ImportHerdList(text, "list.csv", std::nullopt);
   RequireFewShown(expected.notices);
   Require(expected.refusals.empty() && !expected.records.empty());
   std::ranges::for_each(expected.records, RequireTypedForm);

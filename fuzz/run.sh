@@ -36,9 +36,13 @@ case $target in
     { echo "$header"; printf '000000000003,Ann,01/02/23,Angus,m,100,300,'
       seq -s ',' 1 9000; echo; } >"$seeds/long_row" ;;
   zip_fuzzer | workbook_fuzzer)
-    # The committed workbooks (LibreOffice's, Excel's form, the writer's), and small refused ones:
-    # a cut zip, an OLE file, an .ods of huge repeats, a document type declaration.
+    # The committed workbooks (LibreOffice's, Excel's form, the writer's, the import tables' and
+    # export's), and small refused ones: a cut zip, an OLE file, an .ods of huge repeats, a
+    # document type declaration.
     cp "$top"/tests/workbook/fixtures/*.xlsx "$top"/tests/workbook/fixtures/*.ods "$seeds/"
+    find "$top/tests/exchange" \( -name '*.xlsx' -o -name '*.ods' \) -type f | while read -r file; do
+      cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)"
+    done
     python3 "$top/tests/workbook/make_hostile.py" "$build/hostile-$target"
     find "$build/hostile-$target" -type f -size -64k -exec cp {} "$seeds/" \;
     rm -rf "$build/hostile-$target" ;;

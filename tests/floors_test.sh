@@ -24,7 +24,7 @@ cases=(
 
   "a command linking the register"
   "sed -i 's/^  BELOW herd_command)/  BELOW herd_command herd_register)/' CMakeLists.txt"
-  "CMakeLists.txt: herd_exchange (src/exchange, floor 7) links herd_register (src/register, floor 5)"
+  "CMakeLists.txt: herd_report (src/report, floor 7) links herd_register (src/register, floor 5)"
 
   "a library holding sources of two floors"
   "sed -i 's| src/records/herd_dates.cpp| src/records/herd_dates.cpp src/register/counter.cpp|' CMakeLists.txt"

@@ -37,6 +37,14 @@ if(HERD_HOST_PROGRAM)
   set_tests_properties(cross_system.herd_file PROPERTIES FIXTURES_REQUIRED program_runner)
   herd_runs_dialogue(cross_system.herd_file)
 
+  # herd.exe writes the very same workbooks as the program of the build machine, and each reads
+  # the other's alike.
+  add_test(NAME cross_system.workbooks
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/exchange/cross_system_workbooks.sh
+      ${CMAKE_CURRENT_SOURCE_DIR}/exchange ${CMAKE_CURRENT_SOURCE_DIR}/transcripts
+      ${CMAKE_CURRENT_BINARY_DIR}/cross-system-workbooks ${HERD_HOST_PROGRAM} ${herd_command})
+  set_tests_properties(cross_system.workbooks PROPERTIES FIXTURES_REQUIRED program_runner)
+
   # herd.exe writes the very same report page as the program of the build machine.
   add_test(NAME cross_system.report
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/report/same_bytes_test.py

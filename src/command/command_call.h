@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@ inline constexpr int kCommandMistyped = 2;
 inline constexpr std::string_view kReplaceOption = "--replace";
 inline constexpr std::string_view kDecimalCommaOption = "--decimal-comma";
 inline constexpr std::string_view kDiscardOption = "--discard";
+// The one option that takes a value: the workbook's sheet that import reads.
+inline constexpr std::string_view kSheetOption = "--sheet";
 
 // The options of the commands that write a herd data file in another form, export and report.
 inline constexpr std::array<std::string_view, 2> kWriteOutOptions{kDecimalCommaOption,
@@ -28,10 +32,12 @@ inline constexpr std::array<std::string_view, 2> kWriteOutOptions{kDecimalCommaO
 enum class Output { kFileOrPipe, kTerminal };
 
 // One command as the command line hands it to the code that runs it: the operands in order, the
-// options given (each one the command takes), and where results and messages go.
+// options given (each one the command takes) and the values of those that take one, and where
+// results and messages go.
 struct CommandCall {
   std::vector<std::string> operands;
   std::set<std::string, std::less<>> options;
+  std::map<std::string, std::string, std::less<>> values;
   std::ostream& out;
   std::ostream& err;
   // Says what was mistyped, shows the usage, and gives kCommandMistyped.
@@ -39,4 +45,8 @@ struct CommandCall {
   Output outLeadsTo = Output::kFileOrPipe;
 
   [[nodiscard]] bool Has(std::string_view option) const { return options.contains(option); }
+  [[nodiscard]] std::optional<std::string> Value(std::string_view option) const {
+    const auto found = values.find(option);
+    return found == values.end() ? std::nullopt : std::optional(found->second);
+  }
 };

@@ -58,7 +58,7 @@ bool SayWhyNotRead(const fs::path& path, ReadProblem problem, std::string_view e
 }
 
 // True, once said with the command that takes it, when the file given as a herd data file is a
-// CSV file or a spreadsheet's own file. A file that cannot be read is left to the reader of herd
+// CSV file or a workbook. A file that cannot be read is left to the reader of herd
 // data files, which says why.
 bool RefuseOtherKind(const fs::path& herdFile, std::ostream& err) {
   FileReading file(herdFile, kLargestHerdFile);
@@ -70,9 +70,14 @@ bool RefuseOtherKind(const fs::path& herdFile, std::ostream& err) {
     return false;
   }
   if (const std::optional<SpreadsheetKind> spreadsheet = FindSpreadsheetKind(firstBytes)) {
-    err << Shown(herdFile) << ": is " << spreadsheet->name
-        << ", not a herd data file; save it as CSV in its spreadsheet program, then use herd "
-           "import CSVFILE HERDFILE\n";
+    err << Shown(herdFile) << ": is " << spreadsheet->name << ", not a herd data file; ";
+    if (spreadsheet->imported) {
+      err << "to make a herd data file of it: herd import " << ShownInCommand(herdFile)
+          << " HERDFILE\n";
+    } else {
+      err << "save it as .xlsx in its spreadsheet program, then use herd import WORKBOOK "
+             "HERDFILE\n";
+    }
     return true;
   }
   if (StartsLikeHerdCsv(firstBytes)) {

@@ -16,17 +16,16 @@ std::optional<SpreadsheetKind> FindSpreadsheetKind(std::string_view firstBytes) 
   if (firstBytes.starts_with("PK\x03\x04")) {
     const std::string_view name = firstBytes.substr(std::min(kFirstZipName, firstBytes.size()));
     if (name.starts_with("mimetypeapplication/vnd.oasis.opendocument.spreadsheet")) {
-      return SpreadsheetKind{"a LibreOffice or OpenOffice spreadsheet (.ods)", "type \"Text CSV\""};
+      return SpreadsheetKind{"a LibreOffice or OpenOffice spreadsheet (.ods)"};
     }
     if (name.starts_with("[Content_Types].xml") || name.starts_with("xl/") ||
         name.starts_with("_rels/") || name.starts_with("docProps/")) {
-      return SpreadsheetKind{"an Excel workbook (.xlsx)",
-                             "type \"CSV UTF-8\" or \"CSV (Comma delimited)\""};
+      return SpreadsheetKind{"an Excel workbook (.xlsx)"};
     }
-    return SpreadsheetKind{"a ZIP archive (a spreadsheet's .xlsx or .ods?)", "type CSV"};
+    return SpreadsheetKind{"a ZIP archive (a spreadsheet's .xlsx or .ods?)"};
   }
   if (firstBytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-    return SpreadsheetKind{"an Excel 97-2003 workbook (.xls)", "type \"CSV (Comma delimited)\""};
+    return SpreadsheetKind{"an Excel 97-2003 workbook (.xls)", false};
   }
   return std::nullopt;
 }

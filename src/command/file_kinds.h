@@ -5,11 +5,11 @@
 
 // Files that a user may give the wrong command, told by their first bytes.
 
-// A spreadsheet's own file: what it is ("an Excel workbook (.xlsx)") and how its program saves
-// it as CSV ("type \"CSV UTF-8\"").
+// A spreadsheet's own file, a zip or an OLE compound file: what it is ("an Excel workbook
+// (.xlsx)"), and whether import reads such a file (an .xls it refuses, asking for an .xlsx).
 struct SpreadsheetKind {
   std::string_view name;
-  std::string_view saveAsCsv;
+  bool imported = true;
 };
 std::optional<SpreadsheetKind> FindSpreadsheetKind(std::string_view firstBytes);
 

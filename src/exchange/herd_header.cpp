@@ -58,99 +58,92 @@ std::optional<std::string> WrongUnit(HerdColumn column, std::string_view unit) {
   return std::nullopt;
 }
 
-class HeaderRowReader {
- public:
-  explicit HeaderRowReader(HeaderReading& reading) : reading_(reading) {
-    reading_.header.places.fill(kNoPlace);
-  }
-
-  void Cell(std::size_t place, std::string_view name) {
-    std::vector<std::uint8_t>& columns = reading_.header.columns;
-    if (name.empty()) {
-      columns.push_back(HerdHeader::kUnnamed);
-      return;
-    }
-    columns.push_back(HerdHeader::kIgnored);
-    named_ = columns.size();
-    const HeaderName header = ReadHeaderName(name);
-    if (!header.column) {
-      Ignore(name);
-      return;
-    }
-    std::size_t& slot = reading_.header.places.at(static_cast<std::size_t>(*header.column));
-    if (slot != kNoPlace) {
-      Refuse(place, name,
-             "names the same column as header cell " + std::to_string(slot + 1) +
-                 "; delete or rename one of them");
-      return;
-    }
-    slot = place;
-    columns.back() = static_cast<std::uint8_t>(*header.column);
-    ++reading_.herdColumns;
-    if (!header.unit.empty()) {
-      Unit(place, name, *header.column, header.unit);
-    }
-  }
-
-  void Finish(bool quotesClosed, bool endsInQuotes) {
-    reading_.header.columns.resize(named_);
-    if (!quotesClosed) {
-      RefuseRow(std::string(UnclosedQuote(endsInQuotes)), -1);
-    }
-    reading_.quotesClosed = quotesClosed;
-    reading_.endsInQuotes = endsInQuotes;
-    reading_.complete =
-        quotesClosed && reading_.herdColumns > 0 && MissingColumns(reading_.header).none();
-    if (ignoredCount_ > kIgnoredNamesShown) {
-      ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
-    }
-    reading_.ignoredColumns = std::move(ignored_);
-  }
-
- private:
-  void Ignore(std::string_view name) {
-    if (++ignoredCount_ <= kIgnoredNamesShown) {
-      ignored_ += (ignored_.empty() ? "\"" : ", \"") + ShownValue(name) + '"';
-    }
-  }
-
-  void Unit(std::size_t place, std::string_view name, HerdColumn column, std::string_view unit) {
-    if (std::optional<std::string> wrong = WrongUnit(column, unit)) {
-      Refuse(place, name, std::move(*wrong));
-      return;
-    }
-    reading_.notices.Add({reading_.header.row, static_cast<int>(place), "header", ShownValue(name),
-                          "read as the column " + std::string(ColumnName(column)) + ", \"" +
-                              ShownValue(unit) + "\" dropped"});
-  }
-
-  void Refuse(std::size_t place, std::string_view name, std::string text) {
-    reading_.refusals.Add({reading_.header.row, static_cast<int>(place), "header", ShownValue(name),
-                           std::move(text)});
-  }
-
-  void RefuseRow(std::string text, int order) {
-    reading_.refusals.Add({reading_.header.row, order, "", "", std::move(text)});
-  }
-
-  HeaderReading& reading_;
-  std::size_t named_ = 0;
-  std::size_t ignoredCount_ = 0;
-  std::string ignored_;
-};
-
 }  // namespace
 
+HeaderRowReader::HeaderRowReader(int row, char separator, const FilePlaces& places)
+    : places_(places) {
+  reading_.header.row = row;
+  reading_.header.separator = separator;
+  reading_.header.places.fill(kNoPlace);
+}
+
+void HeaderRowReader::Cell(std::size_t place, std::string_view name) {
+  std::vector<std::uint8_t>& columns = reading_.header.columns;
+  // A workbook gives only the cells that hold a value: those between are empty.
+  columns.resize(place, HerdHeader::kUnnamed);
+  if (name.empty()) {
+    columns.push_back(HerdHeader::kUnnamed);
+    return;
+  }
+  columns.push_back(HerdHeader::kIgnored);
+  named_ = columns.size();
+  const HeaderName header = ReadHeaderName(name);
+  if (!header.column) {
+    Ignore(name);
+    return;
+  }
+  std::size_t& slot = reading_.header.places.at(static_cast<std::size_t>(*header.column));
+  if (slot != kNoPlace) {
+    Refuse(place, name,
+           "names the same column as " + places_.HeaderCell(reading_.header.row, slot) +
+               "; delete or rename one of them");
+    return;
+  }
+  slot = place;
+  columns.back() = static_cast<std::uint8_t>(*header.column);
+  ++reading_.herdColumns;
+  if (!header.unit.empty()) {
+    Unit(place, name, *header.column, header.unit);
+  }
+}
+
+HeaderReading HeaderRowReader::Finish(bool quotesClosed, bool endsInQuotes) {
+  reading_.header.columns.resize(named_);
+  if (!quotesClosed) {
+    reading_.refusals.Add(
+        {reading_.header.row, -1, "", "", std::string(UnclosedQuote(endsInQuotes))});
+  }
+  reading_.quotesClosed = quotesClosed;
+  reading_.endsInQuotes = endsInQuotes;
+  reading_.complete =
+      quotesClosed && reading_.herdColumns > 0 && MissingColumns(reading_.header).none();
+  if (ignoredCount_ > kIgnoredNamesShown) {
+    ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
+  }
+  reading_.ignoredColumns = std::move(ignored_);
+  return std::move(reading_);
+}
+
+void HeaderRowReader::Ignore(std::string_view name) {
+  if (++ignoredCount_ <= kIgnoredNamesShown) {
+    ignored_ += (ignored_.empty() ? "\"" : ", \"") + ShownValue(name) + '"';
+  }
+}
+
+void HeaderRowReader::Unit(std::size_t place, std::string_view name, HerdColumn column,
+                           std::string_view unit) {
+  if (std::optional<std::string> wrong = WrongUnit(column, unit)) {
+    Refuse(place, name, std::move(*wrong));
+    return;
+  }
+  reading_.notices.Add({reading_.header.row, static_cast<int>(place), "header", ShownValue(name),
+                        "read as the column " + std::string(ColumnName(column)) + ", \"" +
+                            ShownValue(unit) + "\" dropped"});
+}
+
+void HeaderRowReader::Refuse(std::size_t place, std::string_view name, std::string text) {
+  reading_.refusals.Add(
+      {reading_.header.row, static_cast<int>(place), "header", ShownValue(name), std::move(text)});
+}
+
 HeaderReading ReadHeaderRow(std::span<char> record, int row, bool endsInQuotes) {
-  HeaderReading reading;
-  reading.header.row = row;
-  reading.header.separator = ChooseSeparator(std::string_view(record.data(), record.size()));
-  HeaderRowReader reader(reading);
+  const FilePlaces places;
+  HeaderRowReader reader(row, ChooseSeparator(std::string_view(record.data(), record.size())),
+                         places);
   const bool closed = CellSplitter::SplitInPlace(
-      record, reading.header.separator,
+      record, reader.Separator(),
       [&reader](std::size_t place, std::string_view name) { reader.Cell(place, name); });
-  reader.Finish(closed, endsInQuotes);
-  return reading;
+  return reader.Finish(closed, endsInQuotes);
 }
 
 void AddColumnFindings(HeaderReading& reading) {

@@ -44,10 +44,32 @@ struct HeaderReading {
   FindingList notices;         // the header cells read with a unit left out
 };
 
-// Reads a row as a header row. The findings about the columns as a whole (those missing, those
-// ignored) are added only by AddColumnFindings, for the one row that becomes the header or the
-// one reported in its place: a file without a header row has every row read as one.
-// The record is split in place (CellSplitter::SplitInPlace); `endsInQuotes` is
-// CsvRecords::Record::endsInQuotes for it.
+// Reads one row as a header row, cell by cell, each cell at its place (counted from 0; a cell not
+// given is empty). The findings about the columns as a whole (those missing, those ignored) are
+// added only by AddColumnFindings, for the one row that becomes the header or the one reported in
+// its place: a file without a header row has every row read as one.
+class HeaderRowReader {
+ public:
+  HeaderRowReader(int row, char separator, const FilePlaces& places);
+
+  [[nodiscard]] char Separator() const { return reading_.header.separator; }
+  void Cell(std::size_t place, std::string_view name);
+  // The row read; `quotesClosed` and `endsInQuotes` as CSV text leaves it (CellSplitter).
+  HeaderReading Finish(bool quotesClosed = true, bool endsInQuotes = false);
+
+ private:
+  void Ignore(std::string_view name);
+  void Unit(std::size_t place, std::string_view name, HerdColumn column, std::string_view unit);
+  void Refuse(std::size_t place, std::string_view name, std::string text);
+
+  HeaderReading reading_;
+  const FilePlaces& places_;
+  std::size_t named_ = 0;
+  std::size_t ignoredCount_ = 0;
+  std::string ignored_;
+};
+
+// Reads a record of CSV text as a header row, split in place (CellSplitter::SplitInPlace);
+// `endsInQuotes` is CsvRecords::Record::endsInQuotes for it.
 HeaderReading ReadHeaderRow(std::span<char> record, int row, bool endsInQuotes);
 void AddColumnFindings(HeaderReading& reading);

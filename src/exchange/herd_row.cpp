@@ -195,7 +195,7 @@ inline bool HerdRowReader::ReadCell(FarmAnimal* record) const {
 }
 
 std::optional<FarmAnimal> HerdRowReader::Read() {
-  RefuseLineBreaks();
+  RefuseUnreadCells();
   EmptyDashes();
   FarmAnimal record;
   ResetToEmptySlot(record);  // the sale values of an animal entered without sale details
@@ -208,7 +208,7 @@ std::optional<FarmAnimal> HerdRowReader::Read() {
     }
   });
   read = ReadSale(record) && read;
-  if (!read || lineBreaks_.any()) {
+  if (!read || refusedAlone_.any()) {
     return std::nullopt;
   }
   if (AnySaleCellFilled()) {
@@ -221,9 +221,9 @@ int HerdRowReader::Place(HerdColumn column) const {
   return static_cast<int>(header_.places.at(static_cast<std::size_t>(column)));
 }
 
-// A cell refused for its line break is refused for nothing else.
+// A cell refused for its line break, or unread, is refused for nothing else.
 bool HerdRowReader::Refuse(HerdColumn column, std::string_view reason) const {
-  if (lineBreaks_.test(static_cast<std::size_t>(column)) ||
+  if (refusedAlone_.test(static_cast<std::size_t>(column)) ||
       findings_.refusals.CountIfNotKept(row_.number, Place(column))) {
     return false;
   }
@@ -236,7 +236,7 @@ bool HerdRowReader::Refuse(HerdColumn column, std::string_view reason) const {
 void HerdRowReader::NoticeReading(HerdColumn column, Reading reading, std::string_view keptAs,
                                   std::string_view after) const {
   NoticeList& notices = findings_.notices;
-  if (notices.CountReadingIfNotKept(row_.number, Place(column), reading)) {
+  if (Typed(column) || notices.CountReadingIfNotKept(row_.number, Place(column), reading)) {
     return;
   }
   // What a cell is kept as may be as long as the cell: it is shown cut, as the cell is.
@@ -256,15 +256,17 @@ void HerdRowReader::Warn(HerdColumn column, std::string text) const {
                                 ShownValue(Cell(column)), std::move(text)});
 }
 
-void HerdRowReader::RefuseLineBreaks() {
-  if (!row_.lineBreaks) {
-    return;
-  }
+void HerdRowReader::RefuseUnreadCells() {
   for (const FieldRow& field : kRecordFields) {
-    if (HoldsLineBreak(Cell(field.field))) {
+    const std::string_view unreadable = row_.unreadable.at(static_cast<std::size_t>(field.field));
+    if (!unreadable.empty()) {
+      static_cast<void>(Refuse(field.field, unreadable));
+    } else if (row_.lineBreaks && HoldsLineBreak(Cell(field.field))) {
       static_cast<void>(Refuse(field.field, kLineBreakReason));
-      lineBreaks_.set(static_cast<std::size_t>(field.field));
+    } else {
+      continue;
     }
+    refusedAlone_.set(static_cast<std::size_t>(field.field));
   }
 }
 
@@ -543,18 +545,22 @@ bool HerdRowReader::RefuseDisagreement(int weightOut, float pricePerKg, float gi
   const std::string product = "Weight out " + std::to_string(weightOut) + " x Price per kg " +
                               PlainDecimal(pricePerKg) + " = " + PlainDecimal(derived);
   const std::string givenText = "the Gross sale price is " + PlainDecimal(given);
-  if (Agrees(given, FarmAnimal::DeriveGrossSalePrice(weightOut, pricePerKg / kThousand))) {
+  // A typed number is as the workbook stores it: neither its marks nor its cell format changed it.
+  const bool priceTyped = Typed(HerdColumn::kPricePerKg);
+  const bool grossTyped = Typed(HerdColumn::kGrossSalePrice);
+  if (!priceTyped &&
+      Agrees(given, FarmAnimal::DeriveGrossSalePrice(weightOut, pricePerKg / kThousand))) {
     return Refuse(HerdColumn::kPricePerKg,
                   "is likely 1000 times too large: " + product + ", but " + givenText + ", which " +
                       PlainDecimal(pricePerKg / kThousand) +
                       " gives; was the price read with the dot as a thousands separator?");
   }
-  if (RoundedAsShown(HerdColumn::kGrossSalePrice, given, derived)) {
+  if (!grossTyped && RoundedAsShown(HerdColumn::kGrossSalePrice, given, derived)) {
     return Refuse(HerdColumn::kGrossSalePrice,
                   "is likely rounded: " + product +
                       "; format the column to show every decimal and save the file again");
   }
-  if (weightOut != 0) {
+  if (weightOut != 0 && !priceTyped) {
     const double perKg = static_cast<double>(given) / weightOut;
     if (RoundedAsShown(HerdColumn::kPricePerKg, pricePerKg, perKg)) {
       return Refuse(HerdColumn::kPricePerKg,
@@ -563,7 +569,7 @@ bool HerdRowReader::RefuseDisagreement(int weightOut, float pricePerKg, float gi
                         " gives; format the column to show every decimal and save the file again");
     }
   }
-  if (Agrees(given / kThousand, derived) || Agrees(given * kThousand, derived)) {
+  if (!grossTyped && (Agrees(given / kThousand, derived) || Agrees(given * kThousand, derived))) {
     return Refuse(HerdColumn::kGrossSalePrice,
                   "is likely 1000 times too " + std::string(given > derived ? "large" : "small") +
                       ": " + product + "; was its " +

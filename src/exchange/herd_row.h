@@ -19,6 +19,12 @@ struct HerdRowCells {
   int number = 0;
   std::array<std::string_view, kHerdColumnCount> cells;
   bool lineBreaks = false;  // the row holds a line break, in a quoted cell
+  // The cells of a workbook that hold a typed value (a number, a date, ...), given as the text
+  // export writes for such a value: their form is the file's own, so no notice tells of it.
+  std::bitset<kHerdColumnCount> typed;
+  // Why the file's reader could give no value for a cell (an error value, a formula without its
+  // result), which is then refused for that alone; empty for every cell it gave.
+  std::array<std::string_view, kHerdColumnCount> unreadable;
 };
 
 // What import has learnt about whole columns: a date column that shows itself to be month first
@@ -28,8 +34,9 @@ struct DateColumns {
 };
 
 // Reads one row of a herd list as a record. Every refused cell is added to the refusals, every
-// cell read in another form than it has to the notices; a record is given only when no cell was
-// refused. A cell that holds a line break is refused for that alone.
+// text cell read in another form than it has to the notices; a record is given only when no cell
+// was refused. A cell that holds a line break, or that the file's reader could not read, is
+// refused for that alone.
 class HerdRowReader {
  public:
   HerdRowReader(const HerdRowCells& row, const HerdHeader& header, DateColumns& dateColumns,
@@ -54,7 +61,11 @@ class HerdRowReader {
                      std::string_view after = {}) const;
   // A value kept that may be wrong.
   void Warn(HerdColumn column, std::string text) const;
-  void RefuseLineBreaks();
+  // Refuses the cells that hold a line break or that could not be read, for that alone.
+  void RefuseUnreadCells();
+  [[nodiscard]] bool Typed(HerdColumn column) const {
+    return row_.typed.test(static_cast<std::size_t>(column));
+  }
   // Empties the sale cells that hold only a dash or "n/a".
   void EmptyDashes();
 
@@ -96,7 +107,7 @@ class HerdRowReader {
 
   const HerdRowCells& row_;
   std::array<std::string_view, kHerdColumnCount> cells_;  // the row's, some sale cells emptied
-  std::bitset<kHerdColumnCount> lineBreaks_;              // the cells refused for a line break
+  std::bitset<kHerdColumnCount> refusedAlone_;  // the cells refused for a line break, or unread
   const HerdHeader& header_;
   DateColumns& dateColumns_;
   HerdImport& findings_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "text/safe_text.h"
 #include "text/utf8.h"
+#include "workbook/cell_reference.h"
 
 namespace {
 
@@ -34,6 +36,36 @@ std::pair<int, int> PlaceOf(const ImportFinding& finding) {
 }
 
 }  // namespace
+
+std::string FilePlaces::Of(const ImportFinding& finding) const {
+  if (finding.row <= 0) {
+    return {};
+  }
+  if (!finding.column.empty() && finding.order >= 0) {
+    return Cell(finding.row, finding.order);
+  }
+  return workbook_ ? SheetInReference(sheet_) + ", row " + std::to_string(finding.row)
+                   : "row " + std::to_string(finding.row);
+}
+
+std::string FilePlaces::Cell(int row, int column) const {
+  if (!workbook_) {
+    return "row " + std::to_string(row);
+  }
+  return SheetInReference(sheet_) + "!" +
+         CellReference(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
+}
+
+std::string FilePlaces::Column(std::size_t place) const {
+  return "column " +
+         (workbook_ ? ColumnLetters(static_cast<std::uint32_t>(place)) : std::to_string(place + 1));
+}
+
+std::string FilePlaces::HeaderCell(int row, std::size_t place) const {
+  return "header cell " + (workbook_ ? CellReference(static_cast<std::uint32_t>(row),
+                                                     static_cast<std::uint32_t>(place))
+                                     : std::to_string(place + 1));
+}
 
 void FindingList::Add(ImportFinding finding) {
   ++count_;
@@ -80,21 +112,21 @@ NoticeList::Group* NoticeList::FindGroup(int order, Reading reading) {
   return found == groups_.end() ? nullptr : &*found;
 }
 
-ImportFinding NoticeList::GroupLine(const Group& group) {
+ImportFinding NoticeList::GroupLine(const Group& group, const FilePlaces& places) {
   if (group.count == 1) {
     return group.first;
   }
   const ImportFinding& first = group.first;
   std::string text = first.column + ": " + std::to_string(group.count) + " " +
-                     std::string(ManyRead(group.reading)) + ", such as row " +
-                     std::to_string(first.row) + " " + first.value;
+                     std::string(ManyRead(group.reading)) + ", such as " +
+                     places.Cell(first.row, first.order) + " " + first.value;
   if (!group.keptAs.empty()) {
     text += " as " + group.keptAs;
   }
   return {0, -1, "", "", std::move(text)};
 }
 
-NoticeList::Shown NoticeList::Lines() const {
+NoticeList::Shown NoticeList::Lines(const FilePlaces& places) const {
   Shown shown;
   const auto take = [&shown](std::span<const ImportFinding> findings) {
     shown.lines.insert(shown.lines.end(), findings.begin(), findings.end());
@@ -113,7 +145,7 @@ NoticeList::Shown NoticeList::Lines() const {
     std::ranges::sort(groups, {}, [](const Group* group) { return PlaceOf(group->first); });
     for (const Group* group : groups) {
       if (shown.lines.size() < kShownLines) {
-        shown.lines.push_back(GroupLine(*group));
+        shown.lines.push_back(GroupLine(*group, places));
         listed += group->count;
       }
     }

@@ -21,6 +21,30 @@ struct ImportFinding {
   std::string characters = {};
 };
 
+// How messages name the places of the file read: in a CSV file a row by its number ("row 7") and a
+// cell by its row ("row 7, Cost"); in a workbook a cell as the spreadsheet shows it with its sheet
+// ("Herd!D7", "'Herd 2024'!D7") and a row by its sheet and number ("Herd, row 7").
+class FilePlaces {
+ public:
+  FilePlaces() = default;  // a CSV file
+  explicit FilePlaces(std::string sheet) : sheet_(std::move(sheet)), workbook_(true) {}
+
+  [[nodiscard]] bool InWorkbook() const { return workbook_; }
+  [[nodiscard]] const std::string& Sheet() const { return sheet_; }
+  // Where the finding is ("row 7", "Herd!D7", "Herd, row 7"); empty for the file as a whole.
+  [[nodiscard]] std::string Of(const ImportFinding& finding) const;
+  // A cell's place alone: "row 7" in a CSV file (whose column a message names), "Herd!D7".
+  [[nodiscard]] std::string Cell(int row, int column) const;
+  // A column by its place: "column 5", or "column E".
+  [[nodiscard]] std::string Column(std::size_t place) const;
+  // A cell of the header row by its place: "header cell 5", or "header cell E1".
+  [[nodiscard]] std::string HeaderCell(int row, std::size_t place) const;
+
+ private:
+  std::string sheet_;
+  bool workbook_ = false;
+};
+
 // Orders findings by row, and within a row by column (a finding about the row as a whole first,
 // one after every cell at kAfterTheCells); equal places keep the order they were added in.
 inline constexpr int kAfterTheCells = 1 << 30;
@@ -87,7 +111,7 @@ class NoticeList {
     std::vector<ImportFinding> lines;
     std::size_t left = 0;
   };
-  [[nodiscard]] Shown Lines() const;
+  [[nodiscard]] Shown Lines(const FilePlaces& places = {}) const;
 
  private:
   // The readings of one kind in one column: how many, and the first.
@@ -98,7 +122,7 @@ class NoticeList {
     std::string keptAs;
   };
   Group* FindGroup(int order, Reading reading);
-  [[nodiscard]] static ImportFinding GroupLine(const Group& group);
+  [[nodiscard]] static ImportFinding GroupLine(const Group& group, const FilePlaces& places);
 
   FindingList file_;
   FindingList warnings_;

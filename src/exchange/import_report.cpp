@@ -10,10 +10,11 @@
 
 namespace {
 
-void WriteFinding(std::ostream& err, const std::string& file, const ImportFinding& finding) {
+void WriteFinding(std::ostream& err, const std::string& file, const FilePlaces& places,
+                  const ImportFinding& finding) {
   err << file << ": ";
   if (finding.row > 0) {
-    err << "row " << finding.row;
+    err << SafeText(places.Of(finding));
     if (!finding.column.empty()) {
       err << ", " << finding.column << " \"" << SafeText(finding.value) << '"';
       if (!finding.characters.empty()) {
@@ -25,11 +26,11 @@ void WriteFinding(std::ostream& err, const std::string& file, const ImportFindin
   err << SafeText(finding.text) << '\n';
 }
 
-void WriteFindings(std::ostream& err, std::string_view file,
+void WriteFindings(std::ostream& err, std::string_view file, const FilePlaces& places,
                    std::span<const ImportFinding> findings, std::size_t left) {
   const std::string shownFile = SafeText(file);
   for (const ImportFinding& finding : findings) {
-    WriteFinding(err, shownFile, finding);
+    WriteFinding(err, shownFile, places, finding);
   }
   if (left > 0) {
     err << shownFile << ": " << left << " more not shown\n";
@@ -38,11 +39,13 @@ void WriteFindings(std::ostream& err, std::string_view file,
 
 }  // namespace
 
-void ReportFindings(std::ostream& err, std::string_view file, const FindingList& findings) {
-  WriteFindings(err, file, findings.Kept(), findings.size() - findings.Kept().size());
+void ReportFindings(std::ostream& err, std::string_view file, const FilePlaces& places,
+                    const FindingList& findings) {
+  WriteFindings(err, file, places, findings.Kept(), findings.size() - findings.Kept().size());
 }
 
-void ReportNotices(std::ostream& err, std::string_view file, const NoticeList& notices) {
-  const NoticeList::Shown shown = notices.Lines();
-  WriteFindings(err, file, shown.lines, shown.left);
+void ReportNotices(std::ostream& err, std::string_view file, const FilePlaces& places,
+                   const NoticeList& notices) {
+  const NoticeList::Shown shown = notices.Lines(places);
+  WriteFindings(err, file, places, shown.lines, shown.left);
 }

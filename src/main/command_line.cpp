@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <ostream>
@@ -18,34 +19,45 @@
 namespace {
 
 // A command of the command line: its name, the options it takes, its lines of the usage text and
-// of the examples, and the code that runs it.
+// of the examples, the code that runs it, and the options it takes with a value.
 struct Command {
   std::string_view name;
   std::span<const std::string_view> options;
   std::string_view usage;
   std::string_view examples;
   int (*run)(const CommandCall& call);
+  std::span<const std::string_view> valueOptions = {};
 };
 
 constexpr std::array<std::string_view, 1> kReplace{kReplaceOption};
+constexpr std::array<std::string_view, 1> kSheet{kSheetOption};
 constexpr std::array<std::string_view, 2> kRecoverOptions{kReplaceOption, kDiscardOption};
 
 constexpr std::array kCommands = {
     Command{"export", kWriteOutOptions,
-            "  herd export [--decimal-comma] HERDFILE [CSVFILE] [--replace]\n"
-            "                                            write a herd data file as a CSV file\n"
-            "                                            (to standard output without CSVFILE);\n"
-            "                                            --decimal-comma writes 3,85 and\n"
+            "  herd export [--decimal-comma] HERDFILE [FILE] [--replace]\n"
+            "                                            write a herd data file as a CSV file,\n"
+            "                                            or as a workbook when FILE ends in .xlsx\n"
+            "                                            or .ods (CSV to standard output without\n"
+            "                                            FILE); --decimal-comma writes 3,85 and\n"
             "                                            semicolons, for a spreadsheet set to a\n"
             "                                            decimal-comma country; --replace allows\n"
-            "                                            replacing CSVFILE\n",
+            "                                            replacing FILE\n",
             "  herd export herd.txt herd.csv\n"
-            "  herd export --decimal-comma herd.txt herd.csv --replace\n",
+            "  herd export --decimal-comma herd.txt herd.csv --replace\n"
+            "  herd export herd.txt herd.xlsx\n",
             RunExport},
-    Command{"import", kReplace,
-            "  herd import CSVFILE HERDFILE [--replace]  make a herd data file from a CSV file;\n"
-            "                                            --replace allows replacing HERDFILE\n",
-            "  herd import herd.csv herd.txt --replace\n", RunImport},
+    Command{
+        "import", kReplace,
+        "  herd import FILE HERDFILE [--sheet NAME] [--replace]\n"
+        "                                            make a herd data file from a CSV file or\n"
+        "                                            a workbook (.xlsx, .ods); --sheet NAME\n"
+        "                                            reads that sheet (without it, the one\n"
+        "                                            sheet with a herd list); --replace allows\n"
+        "                                            replacing HERDFILE\n",
+        "  herd import herd.csv herd.txt --replace\n"
+        "  herd import herd.xlsx herd.txt --sheet Herd\n",
+        RunImport, kSheet},
     Command{
         "report", kWriteOutOptions,
         "  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n"
@@ -107,6 +119,20 @@ bool TakesOption(const Command* command, std::string_view argument) {
          std::ranges::find(command->options, argument) != command->options.end();
 }
 
+// The option taking a value that the argument gives, "--sheet" of "--sheet" or "--sheet=Herd";
+// empty for none.
+std::string_view ValueOption(const Command* command, std::string_view argument) {
+  if (command == nullptr) {
+    return {};
+  }
+  const auto found =
+      std::ranges::find_if(command->valueOptions, [argument](std::string_view option) {
+        return argument == option ||
+               (argument.starts_with(option) && argument.substr(option.size()).starts_with('='));
+      });
+  return found == command->valueOptions.end() ? std::string_view() : *found;
+}
+
 // Runs the command; whatever it could not handle itself (memory running out, say) ends it with one
 // message instead of an abort. Its files are then as they were: every write is a safe replace.
 int RunCaught(const Command& command, const CommandCall& call) {
@@ -152,13 +178,27 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   CommandCall call{
       .operands = {},
       .options = {},
+      .values = {},
       .out = out,
       .err = err,
       .mistyped = [&err](std::string_view problem) { return UsageMistake(err, problem); },
       .outLeadsTo = outLeadsTo};
-  for (const std::string& argument : rest) {
+  for (std::size_t at = 0; at < rest.size(); ++at) {
+    const std::string& argument = rest[at];
+    const std::string_view valueOption = ValueOption(command, argument);
     if (TakesOption(command, argument)) {
       call.options.insert(argument);
+    } else if (!valueOption.empty()) {
+      // The value follows the option, as its next argument or after an "=".
+      if (argument.size() == valueOption.size() && at + 1 == rest.size()) {
+        return UsageMistake(err, std::string(valueOption) + " needs a value");
+      }
+      std::string value = argument.size() > valueOption.size()
+                              ? argument.substr(valueOption.size() + 1)
+                              : rest[++at];
+      if (!call.values.emplace(valueOption, std::move(value)).second) {
+        return UsageMistake(err, std::string(valueOption) + " is given twice");
+      }
     } else if (argument.starts_with("--")) {
       return UsageMistake(err, "unknown option \"" + SafeText(argument) + "\"");
     } else {

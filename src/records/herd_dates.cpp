@@ -78,7 +78,13 @@ std::string FullDateText(const std::chrono::year_month_day& day) {
   text += '/';
   AppendTwoDigits(text, static_cast<int>(static_cast<unsigned>(day.month())));
   text += '/';
-  return text + std::to_string(static_cast<int>(day.year()));
+  constexpr std::size_t kYearDigits = 4;
+  const int year = static_cast<int>(day.year());
+  const std::string digits = std::to_string(year);
+  if (year >= 0 && digits.size() < kYearDigits) {
+    text.append(kYearDigits - digits.size(), '0');  // 0044, never read as a year of two digits
+  }
+  return text + digits;
 }
 
 std::optional<std::chrono::year_month_day> CalendarDay(std::string_view date) {

@@ -40,7 +40,8 @@ int YearOfKey(std::string_view key);
 // of kCentury to kLastYear). Check the result with IsHerdDate: nothing here checks the numbers.
 std::string HerdDateText(int day, int month, int year);
 
-// "dd/mm/yyyy": a day of the calendar with its year in full, for readers outside the herd.
+// "dd/mm/yyyy": a day of the calendar with its year in full (four digits at least), for readers
+// outside the herd.
 std::string FullDateText(const std::chrono::year_month_day& day);
 
 // The day a date names; none when it is not of the form or names no day of the calendar.

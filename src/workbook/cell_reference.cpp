@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,26 @@ std::string ColumnLetters(std::uint32_t column) {
 
 std::string CellReference(std::uint32_t row, std::uint32_t column) {
   return ColumnLetters(column) + std::to_string(row);
+}
+
+std::string SheetInReference(std::string_view sheet) {
+  constexpr std::uint32_t kAnyRow = std::numeric_limits<std::uint32_t>::max();
+  const auto plain = [](char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_' || c == '.' ||
+           static_cast<unsigned char>(c) >= 0x80U;
+  };
+  if (!sheet.empty() && !IsDigit(sheet.front()) && std::ranges::all_of(sheet, plain) &&
+      !ReadCellReference(sheet, kAnyRow, kAnyRow)) {
+    return std::string(sheet);
+  }
+  std::string quoted = "'";
+  for (const char c : sheet) {
+    quoted += c;
+    if (c == '\'') {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
 }
 
 std::optional<std::uint32_t> ReadColumnLetters(std::string_view& reference,

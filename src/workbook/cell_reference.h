@@ -19,6 +19,12 @@ std::string ColumnLetters(std::uint32_t column);
 // "D7" for row 7, column 3.
 std::string CellReference(std::uint32_t row, std::uint32_t column);
 
+// A sheet's name as a reference to its cells writes it, before the "!": as it is where it is a
+// plain name ("Herd"), else in apostrophes, each one inside doubled ("'Herd 2024'", "'Tom''s'"): a
+// name with a blank or a sign, one that starts with a digit, or one that reads as a cell's
+// reference.
+std::string SheetInReference(std::string_view sheet);
+
 // The place of a reference such as "D7" (letters in either case; "$" signs allowed); none for
 // anything else, or past `mostRows` rows or `mostColumns` columns.
 std::optional<CellPlace> ReadCellReference(std::string_view reference, std::uint32_t mostRows,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command-line forms of the program: exit statuses, messages and the files left behind.
 # Usage: command_line_test.sh CASES TRANSCRIPTS WORK PROGRAM...
-#   CASES        tests/exchange (refused/, accepted/, forms/, export/)
+#   CASES        tests/exchange (refused/, accepted/, forms/, export/), with the workbooks of
+#                make_workbooks.sh among the CSV files
 #   TRANSCRIPTS  tests/transcripts, whose herd data files are exported and imported again
 #   WORK         an empty scratch folder (emptied first)
 #   PROGRAM...   the program command, which may start with an emulator: wine /path/herd.exe
@@ -125,6 +126,7 @@ export herd.txt out.csv HELP
 export --decimal-comma HELP list.csv
 import HELP
 import list.csv herd.txt --replace HELP
+import list.csv herd.txt --sheet Herd HELP
 report HELP
 report herd.txt page.html HELP
 report list.csv HELP --replace
@@ -164,8 +166,13 @@ check_export() {
   printf 'PK\003\004%026d[Content_Types].xml' 0 >"$folder/sheet.xlsx"
   run 1 export sheet.xlsx out.csv
   same_text "$work/err" \
-    "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it as CSV in its spreadsheet program, then use herd import CSVFILE HERDFILE" \
-    "export of a spreadsheet"
+    "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; to make a herd data file of it: herd import sheet.xlsx HERDFILE" \
+    "export of a workbook"
+  printf '\320\317\021\340\241\261\032\341' >"$folder/old.xls"
+  run 1 export old.xls out.csv
+  same_text "$work/err" \
+    "old.xls: is an Excel 97-2003 workbook (.xls), not a herd data file; save it as .xlsx in its spreadsheet program, then use herd import WORKBOOK HERDFILE" \
+    "export of an .xls file"
   [ ! -e "$folder/out.csv" ] || fail "a refused export wrote out.csv"
   # The herd data file itself is never the CSV file.
   run 1 export herd.txt ./herd.txt
@@ -202,43 +209,64 @@ CASES
   only_files "$expected_left" "refused exports"
 }
 
+# The lists of a table: CSV files, and the workbooks (.xlsx, .ods) saved from some of them.
+table_lists() {
+  local list
+  for list in "$1"/*.csv "$1"/*.xlsx "$1"/*.ods; do
+    [ -e "$list" ] && echo "$list"
+  done
+}
+
+# A list's expected messages: NAME.err for NAME.csv, NAME.xlsx.err for NAME.xlsx.
+expected_err() {
+  case $1 in
+    *.csv) echo "${1%.csv}.err" ;;
+    *) echo "$1.err" ;;
+  esac
+}
+
+# Copies a list into the fresh folder as list.csv, list.xlsx or list.ods; echoes that name.
+list_in_folder() {
+  fresh_folder
+  cp "$1" "$folder/list.${1##*.}"
+  echo "list.${1##*.}"
+}
+
 check_import_tables() {
-  local csv case
-  for csv in "$cases"/refused/*.csv; do
-    case=$(basename "$csv" .csv)
-    fresh_folder
-    cp "$csv" "$folder/list.csv"
-    run 1 import list.csv herd.txt
-    same_file "$work/err" "$cases/refused/$case.err" "refused $case"
-    only_files "list.csv " "refused $case"
-  done
-  for csv in "$cases"/accepted/*.csv; do
-    case=$(basename "$csv" .csv)
-    fresh_folder
-    cp "$csv" "$folder/list.csv"
-    run 0 import list.csv herd.txt
-    same_file "$folder/herd.txt" "$cases/accepted/$case.txt" "accepted $case"
-    same_file "$work/err" "$cases/accepted/$case.err" "accepted $case notices"
-    same_text "$work/out" "herd.txt: $(head -n 1 "$cases/accepted/$case.txt") animals written" \
+  local list name case
+  while IFS= read -r list; do
+    case=$(basename "$list")
+    name=$(list_in_folder "$list")
+    run 1 import "$name" herd.txt
+    same_file "$work/err" "$(expected_err "$list")" "refused $case"
+    only_files "$name " "refused $case"
+  done < <(table_lists "$cases/refused")
+  # A workbook saved from a CSV file of the table gives the same herd data file (NAME.txt).
+  while IFS= read -r list; do
+    case=$(basename "$list")
+    name=$(list_in_folder "$list")
+    run 0 import "$name" herd.txt
+    same_file "$folder/herd.txt" "${list%.*}.txt" "accepted $case"
+    same_file "$work/err" "$(expected_err "$list")" "accepted $case notices"
+    same_text "$work/out" "herd.txt: $(head -n 1 "${list%.*}.txt") animals written" \
       "accepted $case"
-  done
+  done < <(table_lists "$cases/accepted")
 }
 
-# Every form of the forms table imports to the same herd data file as the plain one, each with
-# its one-line notices.
+# Every form of the forms table, CSV file or workbook, imports to the same herd data file as the
+# plain one, each with its one-line notices.
 check_import_forms() {
-  local csv case
-  for csv in "$cases"/forms/*.csv; do
-    case=$(basename "$csv" .csv)
-    fresh_folder
-    cp "$csv" "$folder/list.csv"
-    run 0 import list.csv herd.txt
+  local list name case
+  while IFS= read -r list; do
+    case=$(basename "$list")
+    name=$(list_in_folder "$list")
+    run 0 import "$name" herd.txt
     same_file "$folder/herd.txt" "$cases/forms/plain.txt" "form $case"
-    same_file "$work/err" "$cases/forms/$case.err" "form $case notices"
-  done
+    same_file "$work/err" "$(expected_err "$list")" "form $case notices"
+  done < <(table_lists "$cases/forms")
 }
 
-# Files that are no CSV text: a spreadsheet's own files, and broken UTF-16.
+# Files that are no CSV text: workbooks cut short or of no workbook's content, and broken UTF-16.
 check_import_other_kinds() {
   fresh_folder
   local name bytes message
@@ -247,12 +275,126 @@ check_import_other_kinds() {
     run 1 import "$name" herd.txt
     same_text "$work/err" "$(printf '%s\nnothing was written to herd.txt' "$name: $message")" "import $name"
   done <<'CASES'
-sheet.xlsx|PK\003\004%026d[Content_Types].xml|is an Excel workbook (.xlsx), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "CSV UTF-8" or "CSV (Comma delimited)") and import that file
-sheet.ods|PK\003\004%026dmimetypeapplication/vnd.oasis.opendocument.spreadsheet|is a LibreOffice or OpenOffice spreadsheet (.ods), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "Text CSV") and import that file
-sheet.xls|\320\317\021\340\241\261\032\341|is an Excel 97-2003 workbook (.xls), not a CSV file; open it in its spreadsheet program, save it as CSV (File, Save As, type "CSV (Comma delimited)") and import that file
+sheet.xlsx|PK\003\004%026d[Content_Types].xml|is cut short or damaged (no end of the zip directory)
+sheet.ods|PK\003\004%026dmimetypeapplication/vnd.oasis.opendocument.spreadsheet|is cut short or damaged (no end of the zip directory)
+sheet.xls|\320\317\021\340\241\261\032\341|is not an .xlsx or .ods workbook (an OLE compound file with no workbook inside)
 odd.csv|\377\376A\000B|starts with the mark of UTF-16 text, but is not valid UTF-16
 CASES
   only_files "odd.csv sheet.ods sheet.xls sheet.xlsx " "refused kinds"
+}
+
+# The hostile workbooks of make_hostile.py (NAME.KIND.EXT), each refused with the words for its
+# kind and nothing written; a large part never read, or repeats of empty cells, cost nothing, and
+# those workbooks are read (and refused only for holding no herd list).
+check_import_hostile() {
+  fresh_folder
+  python3 "$cases/../workbook/make_hostile.py" "$work/hostile" || fail "make_hostile.py failed"
+  local book name kind words
+  for book in "$work"/hostile/*; do
+    name=$(basename "$book")
+    kind=${name%.*}
+    kind=${kind##*.}
+    words=$(sed -n "s/^$kind|//p" <<'KINDS'
+bomb|would unpack to more than a workbook holds (a zip bomb?) (
+document-type|holds XML with a document type declaration, which is not read (
+too-deep|holds XML nested deeper than a workbook's (
+too-many-strings|holds more text than is read (
+too-many-repeats|repeats cells of data millions of times (
+damaged-zip|is cut short or damaged (
+xls|is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx
+encrypted|is protected by a password: save a copy without the password (
+not-workbook|is not an .xlsx or .ods workbook (
+read|sheet "
+KINDS
+)
+    [ -n "$words" ] || { fail "hostile $name: no words for its kind"; continue; }
+    cp "$book" "$folder/$name"
+    run 1 import "$name" herd.txt
+    head -n 1 "$work/err" | grep -qF "$name: $words" ||
+      fail "hostile $name: $(head -n 1 "$work/err" | head -c 300)"
+    tail -n 1 "$work/err" >"$work/err.last"
+    same_text "$work/err.last" "nothing was written to herd.txt" "hostile $name"
+    rm -f "$folder/$name"
+  done
+  only_files "" "hostile workbooks"
+}
+
+# The sheet read: the one named by --sheet (as written, else ignoring case), named in a message
+# as a reference to it writes it; --sheet only for a workbook; and the kind of a file told by its
+# content, whatever its name.
+check_import_sheets() {
+  fresh_folder
+  cp "$cases/refused/two_herd_sheets.xlsx" "$folder/herds.xlsx"
+  run 0 import herds.xlsx herd.txt --sheet "Herd 2025"
+  same_text "$work/err" "herds.xlsx: 'Herd 2025'!C2, Bought date \"5/11/2024\": read as 05/11/24" \
+    "--sheet with a blank"
+  grep -qx 000000000011 "$folder/herd.txt" || fail "--sheet \"Herd 2025\": another sheet was read"
+  run 0 import "--sheet=herd 2024" herds.xlsx herd.txt --replace
+  grep -qx 000000000001 "$folder/herd.txt" || fail "--sheet=herd 2024: not the sheet Herd 2024"
+  local sheets='"Herd 2024", "Notes", "Herd 2025"'
+  run 1 import herds.xlsx new.txt --sheet Herds
+  same_text "$work/err" "$(printf '%s\n%s' "herds.xlsx: has no sheet \"Herds\"; its sheets: $sheets" \
+    "nothing was written to new.txt")" "--sheet of no sheet"
+  run 1 import herds.xlsx new.txt --sheet Notes
+  head -n 1 "$work/err" >"$work/err.first"
+  same_text "$work/err.first" \
+    "herds.xlsx: sheet \"Notes\" has no header row naming the columns of a herd list (Animal ID, Supplier, Bought date, Breed, Sex, Cost, Weight in, Processing cost, Price per kg, Sold date, Sold, Weight out, Gross sale price); is it a herd list?" \
+    "--sheet of a sheet without a herd list"
+  cp "$cases/forms/plain.csv" "$folder/plain.csv"
+  run 1 import plain.csv new.txt --sheet Herd
+  same_text "$work/err" "$(printf '%s\n%s' \
+    "plain.csv: is not a workbook, so it has no sheets to choose from; leave out --sheet" \
+    "nothing was written to new.txt")" "--sheet with a CSV file"
+  usage_mistake import herds.xlsx new.txt --sheet
+  usage_mistake import herds.xlsx new.txt --sheet=
+  usage_mistake import herds.xlsx new.txt --sheet A --sheet B
+  only_files "herd.txt herds.xlsx plain.csv " "sheets"
+  # A workbook named .csv is read as a workbook, a CSV file named .xlsx as CSV text.
+  cp "$cases/forms/plain.xlsx" "$folder/saved.csv"
+  cp "$cases/forms/plain.csv" "$folder/typed.xlsx"
+  local name
+  for name in saved.csv typed.xlsx; do
+    run 0 import "$name" "$name.txt"
+    same_file "$folder/$name.txt" "$cases/forms/plain.txt" "kind of $name by its content"
+  done
+}
+
+# Export writes a workbook by the name's ending, byte for byte as the table's (so on every system
+# and every time), with the cells whose text XML cannot carry named; any other ending is CSV.
+check_export_workbooks() {
+  fresh_folder
+  local herd_file case kind expected animals
+  for herd_file in "$cases"/export/*.txt; do
+    case=$(basename "$herd_file" .txt)
+    cp "$herd_file" "$folder/$case.txt"
+    animals=$(head -n 1 "$herd_file")
+    for kind in xlsx ods; do
+      expected=$cases/export/$case.$kind
+      [ -f "$expected" ] || continue
+      run 0 export "$case.txt" "$case.$kind"
+      same_file "$folder/$case.$kind" "$expected" "export $case.$kind"
+      same_text "$work/out" "$case.$kind: $animals animal$([ "$animals" = 1 ] || echo s) written" \
+        "export $case.$kind"
+      if [ -f "$expected.err" ]; then
+        same_file "$work/err" "$expected.err" "export $case.$kind messages"
+      else
+        [ ! -s "$work/err" ] || fail "export $case.$kind: $(cat "$work/err")"
+      fi
+    done
+  done
+  run 0 export awkward.txt AWKWARD.XLSX
+  same_file "$folder/AWKWARD.XLSX" "$cases/export/awkward.xlsx" "export to .XLSX"
+  run 1 export awkward.txt awkward.ods
+  same_text "$work/err" "awkward.ods: already exists; add --replace to replace it" "workbook exists"
+  run 0 export awkward.txt awkward.ods --replace
+  run 0 export awkward.txt awkward.xls
+  same_file "$folder/awkward.xls" "$cases/export/awkward.csv" "export to .xls, as CSV"
+  usage_mistake export --decimal-comma awkward.txt new.xlsx
+  head -n 1 "$work/err" >"$work/err.first"
+  same_text "$work/err.first" \
+    "herd: --decimal-comma is for CSV files: a workbook's numbers carry no decimal mark (its spreadsheet shows them as its language writes them)" \
+    "--decimal-comma with a workbook"
+  [ ! -e "$folder/new.xlsx" ] || fail "a mistyped export wrote new.xlsx"
 }
 
 # purchase_list N: a list of N animals bought, none sold, without the sale columns.
@@ -296,25 +438,36 @@ check_import_files() {
   [ "$(head -n 1 "$folder/herd.txt")" = 1000 ] || fail "a refused import changed the herd data file"
 }
 
-# Export (in either dialect: OPTION is --decimal-comma or empty) then import: a herd data file is
-# refused (it holds values typed entry refuses), or comes back byte for byte, or import says what
-# it read in another form (a date of four-digit year written by hand into the file).
+# Export (in either dialect: OPTION is --decimal-comma or empty; as KIND, csv by default, xlsx or
+# ods) then import: a herd data file is refused (it holds values typed entry refuses), or comes
+# back byte for byte, or import says what it read in another form (a date of four-digit year
+# written by hand into the file).
 round_trip() {
-  local herd_file=$1 option=${2:-}
-  rm -f "$folder/back.csv" "$folder/back.txt"
+  local herd_file=$1 option=${2:-} kind=${3:-csv}
+  rm -f "$folder/back.$kind" "$folder/back.txt"
   cp "$herd_file" "$folder/start.txt"
-  (cd "$folder" && "${herd[@]}" export $option start.txt back.csv >/dev/null 2>&1) || return 2
-  (cd "$folder" && "${herd[@]}" import back.csv back.txt >/dev/null 2>"$work/round_trip.err") || return 1
+  (cd "$folder" && "${herd[@]}" export $option start.txt "back.$kind" >/dev/null 2>&1) || return 2
+  (cd "$folder" && "${herd[@]}" import "back.$kind" back.txt >/dev/null 2>"$work/round_trip.err") ||
+    return 1
   cmp -s "$folder/start.txt" "$folder/back.txt" || grep -q ': read as ' "$work/round_trip.err" ||
-    fail "round trip $option of $herd_file changed it without a notice"
+    fail "round trip $option $kind of $herd_file changed it without a notice"
 }
 
+# Every herd data file of the transcripts, through CSV in both dialects and through workbooks:
+# one that comes back byte for byte through CSV does so through .xlsx and .ods too.
 check_round_trips() {
   fresh_folder
-  local herd_file
+  local herd_file kind same
   while IFS= read -r herd_file; do
     round_trip "$herd_file"
+    same=$?
+    [ "$same" -eq 0 ] && cmp -s "$folder/start.txt" "$folder/back.txt" || same=1
     round_trip "$herd_file" --decimal-comma
+    for kind in xlsx ods; do
+      round_trip "$herd_file" "" "$kind"
+      [ "$same" -ne 0 ] || cmp -s "$folder/start.txt" "$folder/back.txt" ||
+        fail "$herd_file came back byte for byte through CSV, but not through .$kind"
+    done
   done < <(find "$transcripts" -path '*.setup/*' -type f -o -path '*.files/*' -type f)
 }
 
@@ -351,6 +504,15 @@ check_typed_round_trip() {
   for option in "" --decimal-comma; do
     round_trip "$work/typed.txt" $option
     [ $? -eq 0 ] || fail "the typed herd was refused ($option): $(cd "$folder" && "${herd[@]}" import back.csv x.txt 2>&1 | head -n 3)"
+  done
+  # Through workbooks: byte for byte, and the same workbook every time.
+  local kind
+  for kind in xlsx ods; do
+    round_trip "$work/typed.txt" "" "$kind"
+    [ $? -eq 0 ] || fail "the typed herd was refused through .$kind: $(head -n 3 "$work/round_trip.err")"
+    cmp -s "$work/typed.txt" "$folder/back.txt" || fail "the typed herd changed through .$kind"
+    (cd "$folder" && "${herd[@]}" export start.txt "again.$kind" >/dev/null 2>&1)
+    cmp -s "$folder/back.$kind" "$folder/again.$kind" || fail "two exports to .$kind differ"
   done
 }
 
@@ -473,6 +635,9 @@ check_export
 check_import_tables
 check_import_forms
 check_import_other_kinds
+check_import_hostile
+check_import_sheets
+check_export_workbooks
 check_import_files
 check_round_trips
 check_typed_round_trip

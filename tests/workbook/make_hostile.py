@@ -4,7 +4,8 @@
 zip bombs (one entry of a high ratio; entries of a low ratio that pass 64 MiB in all), a large
 entry never read, a document type declaration with nested entities, deep nesting, .ods repeats
 of millions of cells and trailing empty ones, a cut zip, an Excel 97-2003 file and an encrypted
-one (OLE compound files), and more shared strings than are held.
+one (OLE compound files), an encrypted .ods, a zip that holds no workbook, and more shared
+strings than are held.
 Usage: make_hostile.py FOLDER"""
 import os
 import sys
@@ -140,6 +141,21 @@ def main(folder):
         file.write(compound_file(["Workbook", "\x05SummaryInformation"]))
     with open(path("password.encrypted.xlsx"), "wb") as file:
         file.write(compound_file(["EncryptionInfo", "EncryptedPackage"]))
+    # LibreOffice's password: the parts encrypted, as the manifest's encryption data says.
+    write_zip(path("password.encrypted.ods"), {
+        "mimetype": "application/vnd.oasis.opendocument.spreadsheet",
+        "content.xml": bytes(range(256)) * 4,
+        "META-INF/manifest.xml":
+            '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">'
+            '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml">'
+            '<manifest:encryption-data manifest:checksum-type="SHA1/1K" manifest:checksum="AA==">'
+            '<manifest:algorithm manifest:algorithm-name="Blowfish CFB" '
+            'manifest:initialisation-vector="AA=="/></manifest:encryption-data>'
+            "</manifest:file-entry></manifest:manifest>"})
+    # A word processor's document, a zip like a workbook's.
+    write_zip(path("word_document.not-workbook.xlsx"), {
+        "[Content_Types].xml": "<Types/>",
+        "word/document.xml": "<document><body><p>Herd</p></body></document>"})
 
 
 if __name__ == "__main__":

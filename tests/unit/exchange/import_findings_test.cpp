@@ -74,6 +74,29 @@ TEST(NoticeList, GroupedByColumnAndKindWhenTheyDoNotFit) {
                        "Bought date: 201 dates read with the month's name, such as row 101 "
                        "5-Mar-24 as 05/03/24"}));
   EXPECT_EQ(shown.left, 0U);
+  // In a workbook, the example is named by its cell on its sheet.
+  EXPECT_EQ(notices.Lines(FilePlaces("Herd 2025")).lines[1].text,
+            "Bought date: 300 dates read day first, such as 'Herd 2025'!C2 5/3/2024 as 05/03/24");
+}
+
+// How messages name places: rows of a CSV file by number; a workbook's cells as the spreadsheet
+// shows them, on their sheet.
+TEST(FilePlaces, RowsAndCellsOfEachKindOfFile) {
+  const FilePlaces csv;
+  const FilePlaces sheet("Herd");
+  const ImportFinding cell{7, 3, "Breed", "x", "why"};
+  const ImportFinding row{7, -1, "", "", "why"};
+  const ImportFinding file{0, -1, "", "", "why"};
+  EXPECT_EQ(csv.Of(cell), "row 7");
+  EXPECT_EQ(csv.Of(row), "row 7");
+  EXPECT_EQ(csv.Of(file), "");
+  EXPECT_EQ(csv.Column(4), "column 5");
+  EXPECT_EQ(csv.HeaderCell(1, 5), "header cell 6");
+  EXPECT_EQ(sheet.Of(cell), "Herd!D7");
+  EXPECT_EQ(sheet.Of(row), "Herd, row 7");
+  EXPECT_EQ(sheet.Of(file), "");
+  EXPECT_EQ(sheet.Column(4), "column E");
+  EXPECT_EQ(sheet.HeaderCell(1, 5), "header cell F1");
 }
 
 TEST(NoticeList, AtMostAScreenfulThenTheCountOfTheRest) {

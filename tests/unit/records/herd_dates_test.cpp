@@ -65,6 +65,7 @@ TEST(HerdDates, WrittenWithTwoAndWithFourDigitYears) {
   }
   EXPECT_EQ(FullDateText(*CalendarDay("05/11/24")), "05/11/2024");
   EXPECT_EQ(FullDateText(*CalendarDay("01/01/00")), "01/01/2000");
+  EXPECT_EQ(FullDateText(std::chrono::year(44) / 3 / 15), "15/03/0044");
 }
 
 }  // namespace

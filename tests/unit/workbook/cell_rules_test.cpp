@@ -74,6 +74,20 @@ TEST(CellRules, ReferencesAsTheSpreadsheetShowsThem) {
   for (const char* wrong : {"", "A", "7", "A0", "A1B", "XFE1", "A1048577", "A-1"}) {
     EXPECT_FALSE(ReadCellReference(wrong, 1048576, 16384)) << wrong;
   }
+  // A sheet's name before the "!": in apostrophes where a reference needs them.
+  const std::vector<std::pair<std::string, std::string>> sheets = {
+      {"Herd", "Herd"},
+      {"Herd_2025", "Herd_2025"},
+      {"B\xC3\xA9tail", "B\xC3\xA9tail"},
+      {"Herd 2025", "'Herd 2025'"},
+      {"Tom's", "'Tom''s'"},
+      {"2025", "'2025'"},
+      {"AB12", "'AB12'"},
+      {"Cost-price", "'Cost-price'"},
+      {"", "''"}};
+  for (const auto& [name, shown] : sheets) {
+    EXPECT_EQ(SheetInReference(name), shown);
+  }
 }
 
 TEST(CellRules, DateFormatsAreToldByTheirCodes) {
