@@ -35,11 +35,10 @@ check_man_page() {
     [[ $line == "herd" || $line == "herd "* ]] || fail "synopsis line not a form of herd: $line"
     [[ ${line#herd} != *"herd "* ]] || fail "synopsis line holds two forms: $line"
   done <<<"$synopsis"
-  # Every command has an example in the program's usage.
+  # Every command of the program's usage.
   local commands
-  commands=$("$program" --help |
-    awk '/^Examples:$/ { on = 1 } on && $1 == "herd" && !seen[$2]++ { print $2 }')
-  [ -n "$commands" ] || fail "$program --help gives no examples"
+  commands=$("$program" --help | awk '$1 == "herd" && $2 ~ /^[a-z]/ && !seen[$2]++ { print $2 }')
+  [ -n "$commands" ] || fail "$program --help shows no commands"
   for command in $commands; do
     [ "$(grep -cE "^herd $command( |$)" <<<"$synopsis")" -eq 1 ] ||
       fail "the synopsis does not give herd $command one line: $synopsis"

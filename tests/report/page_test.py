@@ -399,10 +399,10 @@ def check_empty_and_damaged():
 
 def check_command_line():
     fresh_folder()
-    out, _ = run(0, "--help")
-    check(b"\n  herd report herd.txt herd.html\n" in out, "--help: no report example")
+    out, _ = run(0, "report", "--help")
+    check(b"\n  herd report herd.txt herd.html\n" in out, "report --help: no example")
     check(b"\n  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n" in out,
-          "--help: no report usage")
+          "report --help: no usage")
     for arguments in (["report"], ["report", "a.txt", "b.html", "c.html"],
                       ["report", "a.txt", "--force"], ["report", "a.txt", "--replace"]):
         out, err = run(2, *arguments)
