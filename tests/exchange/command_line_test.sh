@@ -57,7 +57,7 @@ fits_screen() {
 # shows_forms FILE COMMAND WHAT: the forms FILE shows are those of COMMAND alone.
 shows_forms() {
   local shown
-  shown=$(awk '$1 == "herd" && $2 ~ /^[a-z]/ { print $2 }' "$1" | sort -u | tr '\n' ' ')
+  shown=$(awk '/^  herd [a-z]/ { print $2 }' "$1" | sort -u | tr '\n' ' ')
   [ "$shown" = "$2 " ] || fail "$3: shows the forms of [$shown], not of $2 alone"
 }
 
