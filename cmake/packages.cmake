@@ -97,15 +97,19 @@ else()
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/herd.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
-  # The copyright file and the changelog that every Debian package carries go into the package
-  # only: `make install` (cmake --install) leaves them out.
+  # The copyright file and the changelog that every Debian package carries, and the README,
+  # compressed as Debian keeps documentation, go into the package only: `make install` (cmake
+  # --install) leaves them out.
   set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
   herd_check_debian_changelog(${changelog})
   herd_gzip_file(herd_debian_changelog ${changelog} ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
+  herd_gzip_file(herd_debian_readme
+    ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/debian/README.md.gz)
   herd_debian_copyright(${CMAKE_CURRENT_BINARY_DIR}/debian/copyright)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog} LICENSE)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
     ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/debian/README.md.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_files EXCLUDE_FROM_ALL)
 
   set(CPACK_GENERATOR DEB)

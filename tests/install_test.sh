@@ -4,7 +4,8 @@
 #    the installed program runs a session, keeping its recovery copy where told;
 #  - the Debian package, built here with cpack: lintian finds no error and no warning in it; dpkg
 #    installs it into a root of its own (an empty package database made there first), where the
-#    program runs transcript cases byte for byte; removing it takes away every file it installed
+#    program runs transcript cases byte for byte and the README is in place, compressed as Debian
+#    keeps documentation; removing it takes away every file it installed
 #    and keeps the herd file and the recovery copy that its user made.
 #   install_test.sh BUILD_DIR TRANSCRIPTS PART...
 # PART is make-install or package, the checks to make.
@@ -12,6 +13,7 @@ set -euo pipefail
 build=$1
 transcripts=$2
 shift 2
+source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -35,11 +37,10 @@ check_man_page() {
     [[ $line == "herd" || $line == "herd "* ]] || fail "synopsis line not a form of herd: $line"
     [[ ${line#herd} != *"herd "* ]] || fail "synopsis line holds two forms: $line"
   done <<<"$synopsis"
-  # Every command has an example in the program's usage.
+  # Every command of the program's usage.
   local commands
-  commands=$("$program" --help |
-    awk '/^Examples:$/ { on = 1 } on && $1 == "herd" && !seen[$2]++ { print $2 }')
-  [ -n "$commands" ] || fail "$program --help gives no examples"
+  commands=$("$program" --help | awk '/^  herd [a-z]/ && !seen[$2]++ { print $2 }')
+  [ -n "$commands" ] || fail "$program --help shows no commands"
   for command in $commands; do
     [ "$(grep -cE "^herd $command( |$)" <<<"$synopsis")" -eq 1 ] ||
       fail "the synopsis does not give herd $command one line: $synopsis"
@@ -87,6 +88,12 @@ check_package() {
   gzip -dc "$root/usr/share/man/man1/herd.1.gz" | grep -q '^\.TH HERD 1 ' ||
     fail "no man page in $root/usr/share/man/man1"
   check_man_page "$root/usr/share/man/man1/herd.1.gz" "$herd"
+  # The README, compressed as Debian's policy asks: gzip -9 without a name or a time stamp, so
+  # that a rebuild gives the same bytes.
+  local readme=$root/usr/share/doc/herd/README.md.gz
+  gzip -dc "$readme" | cmp -s - "$source/README.md" || fail "$readme is not the README"
+  [ "$(od -An -tx1 -j3 -N6 "$readme" | tr -d ' ')" = 000000000002 ] ||
+    fail "$readme has a name or a time stamp, or was not compressed at the highest level"
   local home=$root/home/farmer
   export XDG_STATE_HOME=$home/.local/state
   run_case "$home/saved" file_save_sample_members "$herd"

@@ -625,6 +625,57 @@ def check_recover_into_state_folder(c):
         c.check(after == before, f"herd recover 1 {target} changed the state folder")
 
 
+def herd_text(*ids):
+    """A herd data file of animals of these IDs, bought and not sold."""
+    lines = [str(len(ids))]
+    for number in ids:
+        lines += [f"{number:012d}", "Ann", "01/02/23", "Angus", "m", "1", "2", "0", "0", "unfilled",
+                  "0", "0", "0"]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def check_copies_told_apart(c):
+    """Copies the listing would say the same of are told apart: two of one minute by their times to
+    the second; two of one second by what one holds that the other does not, or as the same. The
+    other copies keep their times to the minute."""
+    folder = c.fresh("told_apart")
+    minute = 1709287200  # 2024-03-01 10:00:00 UTC
+    copies = [  # session started (seconds after the minute), process, last changed, content
+        (5, 2000000001, minute + 3605, herd_text(1)),
+        (40, 2000000003, minute + 3640, herd_text(2)),
+        (-3600, 2000000005, minute + 10, herd_text(7)),
+        (-3600, 2000000007, minute + 10, herd_text(8)),
+        (-7200, 2000000009, minute - 3000, herd_text(3)),
+        (-7200, 2000000011, minute - 3000, herd_text(3)),
+        (-10800, 2000000013, minute - 9000, herd_text(4, 5)),
+    ]
+    for started, process, changed, content in copies:
+        stamp = time.strftime("%Y%m%dT%H%M%SZ", time.gmtime(minute + started))
+        path = c.ended_copy(content, f"herd-{stamp}-{process}.txt")
+        with open(path[:-len(".txt")] + ".about", "wb") as side:
+            side.write(f"last changed {changed}\n".encode())
+    out = c.listing(folder)[0]
+    lines = dict(re.findall(r"^ +(\d+)  (.*)$", out, re.M))
+    texts = list(lines.values())
+    c.check(len(texts) == 7 and len(set(texts)) == 7, f"copies listed alike: {out}")
+    with_seconds = [n for n, text in lines.items() if re.search(r" \d\d:\d\d:\d\d,", text)]
+    c.check(len(with_seconds) == 6, f"not the six alike to the minute to the second: {out}")
+
+    def number_of(ending):
+        found = [n for n, text in lines.items() if re.search(ending, text)]
+        return found[0] if len(found) == 1 else None
+
+    seven, eight = number_of("holds animal 000000000007, which copy"), \
+        number_of("holds animal 000000000008, which copy")
+    c.check(seven and eight and lines[seven].endswith(f"which copy {eight} does not")
+            and lines[eight].endswith(f"which copy {seven} does not"),
+            f"two copies of one second told apart by their animals: {out}")
+    same = [n for n, text in lines.items() if ", the same as copy " in text]
+    c.check(len(same) == 2 and lines[same[0]].endswith(f"the same as copy {same[1]}")
+            and lines[same[1]].endswith(f"the same as copy {same[0]}"),
+            f"two copies of one second that hold the same: {out}")
+
+
 def check_odd_side_files(c):
     """A side file's time that is no time a calendar shows is listed as unknown; the name of the
     file loaded is shown with its marks of direction and line separators replaced."""
@@ -835,6 +886,7 @@ def main():
         check_lock_file_removed(c)
         check_copies_not_as_saved(c)
         check_odd_side_files(c)
+        check_copies_told_apart(c)
         if not state:
             check_private_and_unusable_folders(c)
             check_links_in_state_folder(c)

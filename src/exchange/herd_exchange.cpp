@@ -72,9 +72,8 @@ int RunExport(const CommandCall& call) {
   const std::optional<WorkbookKind> workbook =
       file ? WorkbookKindOfName(*file) : std::optional<WorkbookKind>();
   if (workbook && call.Has(kDecimalCommaOption)) {
-    return call.mistyped(
-        "--decimal-comma is for CSV files: a workbook's numbers carry no decimal mark (its "
-        "spreadsheet shows them as its language writes them)");
+    // The reason stays within one line of a terminal of 80 columns, "herd: " included.
+    return call.mistyped("a workbook's numbers carry no decimal mark: leave out --decimal-comma");
   }
   const ExportOptions options{
       call.Has(kDecimalCommaOption) ? CsvDialect::kDecimalComma : CsvDialect::kComma,

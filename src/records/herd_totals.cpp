@@ -41,6 +41,7 @@ HerdSums SumMatching(MemberView members, TotalKey kind, std::string_view key) {
 void AddToSums(HerdSums& sums, const FarmAnimal& member) {
   sums.costs += std::int64_t{member.getCost()} + member.getAvCostProcess();
   sums.revenues = member.getGrossSaleprice() + sums.revenues;
+  sums.fullRevenues += member.getGrossSaleprice();
   ++sums.members;
 }
 
@@ -48,6 +49,10 @@ float Profit(const HerdSums& sums) {
   // Exact in double: a float converts exactly, and with each member adding less than 2^33 a cost
   // sum stays far below 2^53.
   return static_cast<float>(static_cast<double>(sums.revenues) - static_cast<double>(sums.costs));
+}
+
+double FullProfit(const HerdSums& sums) {
+  return sums.fullRevenues - static_cast<double>(sums.costs);
 }
 
 std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key) {

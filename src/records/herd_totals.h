@@ -27,10 +27,13 @@ std::optional<std::string> SaleYearKey(const FarmAnimal& member);
 
 // The money of the matching members. Costs (cost and processing cost) are kept in 64 bits, so
 // that no herd can overflow them; revenues (gross sale prices) in single precision, rounded after
-// every addition. Every matching member counts, sold or not.
+// every addition, as the accounting menu adds them, and beside them in double precision, which
+// holds any herd's sum of single-precision prices to far below a cent. Every matching member
+// counts, sold or not.
 struct HerdSums {
   std::int64_t costs = 0;
   float revenues = 0.0F;
+  double fullRevenues = 0.0;
   int members = 0;
 };
 
@@ -42,6 +45,11 @@ void AddToSums(HerdSums& sums, const FarmAnimal& member);
 // Revenues minus costs, compared exactly and rounded to single precision: below 0 for a loss,
 // 0 when they are equal.
 float Profit(const HerdSums& sums);
+
+// The full revenues minus the costs, in double precision, for a page that shows cents: there the
+// profits of the parts of a herd add up to the profit of the whole, and each is its revenues less
+// its costs, to the cent.
+double FullProfit(const HerdSums& sums);
 
 // The nine totals: costs, revenues and profit by supplier name, sell date or sale year.
 std::int64_t TotalCosts(MemberView members, TotalKey kind, std::string_view key);

@@ -1,5 +1,6 @@
 #include "recovery/herd_recover.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <ctime>
@@ -10,9 +11,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "command/command_files.h"
+#include "records/farm_animal.h"
 #include "recovery/recovery_copies.h"
 #include "recovery/saved_form.h"
 #include "storage/file_access.h"
@@ -27,16 +30,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How the listing shows a copy's times: to the minute, or to the second where the minute would
+// not tell two copies apart.
+enum class Precision { kMinute, kSecond };
+
 // The moment as local time; "at an unknown time" for none, and for a moment that is no time a
 // calendar of years of four digits shows (a side file may say anything).
-std::string TimeText(std::optional<std::time_t> moment) {
+std::string TimeText(std::optional<std::time_t> moment, Precision precision) {
   constexpr int kLastYear = 9999 - 1900;
   const std::optional<std::tm> local = moment ? LocalTime(*moment) : std::nullopt;
   if (!local || local->tm_year < -1900 || local->tm_year > kLastYear) {
     return "at an unknown time";
   }
   std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M", &*local);
+  const char* form = precision == Precision::kSecond ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d %H:%M";
+  const std::size_t length = std::strftime(text.data(), text.size(), form, &*local);
   return {text.data(), length};
 }
 
@@ -63,6 +71,98 @@ std::string_view SessionText(SessionState session) {
   return "";
 }
 
+// What the listing says of a copy, after its number.
+std::string CopyText(const RecoveryCopy& copy, Precision precision) {
+  return "started " + TimeText(copy.files.started, precision) + ", last changed " +
+         TimeText(copy.lastChanged, precision) + ", " + MembersText(copy.members) +
+         (copy.replacedBy.empty() ? "" : ", replaced by loading " + SafeText(copy.replacedBy)) +
+         std::string(SessionText(copy.session));
+}
+
+// The records of a copy as option 2 reads them; none when it cannot be read so.
+std::optional<std::vector<FarmAnimal>> CopyRecords(const std::string& text) {
+  HerdFileContent content = CopyContent(text);
+  if (content.verdict != HerdFileVerdict::kRecords) {
+    return std::nullopt;
+  }
+  return std::move(content.records);
+}
+
+// The first animal of `one` that `other` holds not at all or, with `same`, holds otherwise.
+const FarmAnimal* FirstNotIn(const std::vector<FarmAnimal>& one,
+                             const std::vector<FarmAnimal>& other, bool same) {
+  for (const FarmAnimal& animal : one) {
+    const auto found = std::ranges::find(other, animal.getAnimalid(), &FarmAnimal::getAnimalid);
+    if (found == other.end() ? !same : same && !(*found == animal)) {
+      return &animal;
+    }
+  }
+  return nullptr;
+}
+
+// What tells copy `one` from copy `other`, listed as number `otherNumber`, when the listing would
+// say the same of both: that they hold the same, or an animal that one holds and the other does
+// not, or holds otherwise. Empty when a copy cannot be read.
+std::string Difference(const fs::path& one, const fs::path& other, std::size_t otherNumber) {
+  const FileText oneText = ReadRegularFile(one, kLargestHerdFile);
+  const FileText otherText = ReadRegularFile(other, kLargestHerdFile);
+  if (oneText.problem != ReadProblem::kNone || otherText.problem != ReadProblem::kNone) {
+    return {};
+  }
+  const std::string copy = "copy " + std::to_string(otherNumber);
+  if (oneText.text == otherText.text) {
+    return ", the same as " + copy;
+  }
+  const auto oneRecords = CopyRecords(oneText.text);
+  const auto otherRecords = CopyRecords(otherText.text);
+  if (oneRecords && otherRecords) {
+    const auto animal = [](const FarmAnimal* found) { return SafeText(found->getAnimalid()); };
+    if (const FarmAnimal* found = FirstNotIn(*oneRecords, *otherRecords, false)) {
+      return ", holds animal " + animal(found) + ", which " + copy + " does not";
+    }
+    if (const FarmAnimal* found = FirstNotIn(*otherRecords, *oneRecords, false)) {
+      return ", lacks animal " + animal(found) + ", which " + copy + " holds";
+    }
+    if (const FarmAnimal* found = FirstNotIn(*oneRecords, *otherRecords, true)) {
+      return ", holds animal " + animal(found) + " otherwise than " + copy;
+    }
+  }
+  return ", not the same as " + copy;
+}
+
+// The index of another copy that `texts` says the same of; none when there is none.
+std::optional<std::size_t> SameText(const std::vector<std::string>& texts, std::size_t index) {
+  for (std::size_t other = 0; other < texts.size(); ++other) {
+    if (other != index && texts[other] == texts[index]) {
+      return other;
+    }
+  }
+  return std::nullopt;
+}
+
+// What the listing says of each copy: its times to the minute, or to the second where two copies
+// would read the same, and where even that would, what tells them apart.
+std::vector<std::string> CopyTexts(const std::vector<RecoveryCopy>& copies) {
+  std::vector<std::string> byMinute;
+  byMinute.reserve(copies.size());
+  for (const RecoveryCopy& copy : copies) {
+    byMinute.push_back(CopyText(copy, Precision::kMinute));
+  }
+  std::vector<std::string> texts = byMinute;
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    if (SameText(byMinute, index)) {
+      texts[index] = CopyText(copies[index], Precision::kSecond);
+    }
+  }
+  const std::vector<std::string> bySecond = texts;
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    if (const std::optional<std::size_t> other = SameText(bySecond, index)) {
+      texts[index] += Difference(copies[index].files.copy, copies[*other].files.copy, *other + 1);
+    }
+  }
+  return texts;
+}
+
 int ListCopies(const fs::path& folder, std::ostream& out) {
   const std::vector<RecoveryCopy> copies = FindCopies(folder);
   if (copies.empty()) {
@@ -71,12 +171,9 @@ int ListCopies(const fs::path& folder, std::ostream& out) {
   }
   out << "Recovery copies of unsaved work in " << Shown(folder) << ", newest first:\n";
   const auto width = static_cast<int>(std::to_string(copies.size()).size());
+  const std::vector<std::string> texts = CopyTexts(copies);
   for (std::size_t index = 0; index < copies.size(); ++index) {
-    const RecoveryCopy& copy = copies[index];
-    out << "  " << std::setw(width) << index + 1 << "  started " << TimeText(copy.files.started)
-        << ", last changed " << TimeText(copy.lastChanged) << ", " << MembersText(copy.members)
-        << (copy.replacedBy.empty() ? "" : ", replaced by loading " + SafeText(copy.replacedBy))
-        << SessionText(copy.session) << '\n';
+    out << "  " << std::setw(width) << index + 1 << "  " << texts[index] << '\n';
   }
   out << "herd recover N HERDFILE writes copy N as a herd data file; "
          "herd recover --discard N deletes it\n";

@@ -35,9 +35,13 @@ std::string WhereItDiffers(std::string_view copy, std::string_view saved) {
 
 }  // namespace
 
-SavedForm AsSaved(const std::string& copy) {
+HerdFileContent CopyContent(const std::string& copy) {
   std::istringstream in(copy);
-  const HerdFileContent content = ReadHerdFile(in, kHerdCapacity);
+  return ReadHerdFile(in, kHerdCapacity);
+}
+
+SavedForm AsSaved(const std::string& copy) {
+  const HerdFileContent content = CopyContent(copy);
   SavedForm saved;
   if (content.verdict != HerdFileVerdict::kRecords) {
     // A file that does not begin with a count is some other kind of file, not an empty herd.

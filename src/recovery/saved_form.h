@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "storage/herd_file_text.h"
+
 // A recovery copy as the herd data file's writer makes it of the records that option 2 reads
 // from it, so that a copy written out is byte for byte what a save writes.
 struct SavedForm {
@@ -14,3 +16,6 @@ struct SavedForm {
 };
 
 SavedForm AsSaved(const std::string& copy);
+
+// What a copy holds, read as option 2 reads a herd data file.
+HerdFileContent CopyContent(const std::string& copy);

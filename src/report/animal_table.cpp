@@ -39,8 +39,8 @@ void DailyGainCell(const AnimalRow& row) {
 void CostsCell(const AnimalRow& row) {
   row.page.FigureCell(MoneyFigure(static_cast<double>(row.figures.costs)), 2);
 }
-void MarginCell(const AnimalRow& row) {
-  row.page.FigureCell(row.figures.margin, 2, true);
+void ProfitCell(const AnimalRow& row) {
+  row.page.FigureCell(row.figures.profit, 2, true);
 }
 void BreakevenCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.breakeven, 2);
@@ -120,16 +120,19 @@ constexpr std::array kAnimalColumns = {
                  DailyGainCell,
                  NoCell,
                  "the daily gain is the kilograms gained over those days"},
-    AnimalColumn{{CellKind::kFigure, "Cost + processing", "€"}, CostsCell, CostsCell},
+    AnimalColumn{{CellKind::kFigure, "Costs", "€"},
+                 CostsCell,
+                 CostsCell,
+                 "costs are the purchase cost and the processing cost"},
     FieldColumn<RecordField::kGrossSalePrice>(),
-    AnimalColumn{{CellKind::kFigure, "Margin", "€", true},
-                 MarginCell,
+    AnimalColumn{{CellKind::kFigure, "Profit", "€"},
+                 ProfitCell,
                  NoCell,
-                 "the margin is the gross sale price less the cost and the processing cost"},
+                 "the profit is the gross sale price less the costs"},
     AnimalColumn{{CellKind::kFigure, "Breakeven per kg", "€/kg"},
                  BreakevenCell,
                  NoCell,
-                 "the breakeven price is the cost and the processing cost over the weight out"},
+                 "the breakeven price is the costs over the weight out"},
 };
 
 void AddAnimalRow(PageWriter& page, const FarmAnimal& member) {
@@ -173,7 +176,7 @@ void AddEachAnimal(PageWriter& page, MemberView members) {
     AddAnimalRow(page, member);
   }
   page.Add("</tbody>\n</table></div>\n");
-  page.GapNotes();
+  page.Footnotes();
   page.Note(AnimalNote());
   page.Add("</section>\n");
 }

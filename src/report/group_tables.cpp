@@ -36,10 +36,26 @@ void GroupCostsCell(PageWriter& page, const GroupFigures& group) {
   page.FigureCell(MoneyFigure(static_cast<double>(group.sums.costs)), 2);
 }
 void GroupRevenuesCell(PageWriter& page, const GroupFigures& group) {
-  page.FigureCell(MoneyFigure(group.sums.revenues), 2);
+  page.FigureCell(RevenuesFigure(group.sums), 2);
 }
+// The notes of a supplier's loss that holds the costs of animals still on the farm.
+constexpr std::string_view kLossOfAnimalsOnFarm =
+    "A loss only because of animals still on the farm: their costs are counted and their sale is "
+    "not yet; the supplier's animals sold made no loss.";
+constexpr std::string_view kLossWithAnimalsOnFarm =
+    "A loss that holds the costs of animals still on the farm, which earn nothing until they are "
+    "sold.";
+
+// The note that a group's loss would need: none when it holds no animal still on the farm.
+std::string_view LossNote(const GroupFigures& group) {
+  if (group.onFarm.members == 0) {
+    return {};
+  }
+  return FullProfit(group.sold) >= 0.0 ? kLossOfAnimalsOnFarm : kLossWithAnimalsOnFarm;
+}
+
 void GroupProfitCell(PageWriter& page, const GroupFigures& group) {
-  page.FigureCell(MoneyFigure(Profit(group.sums)), 2, true);
+  page.FigureCell(ProfitFigure(group.sums), 2, true, LossNote(group));
 }
 
 // The columns of the tables by supplier and by sale year, in their order. The first two take
@@ -49,7 +65,7 @@ constexpr std::array kGroupColumns = {
     GroupColumn{{CellKind::kFigure, "", {}}, GroupCountCell},
     GroupColumn{{CellKind::kFigure, "Costs", "€"}, GroupCostsCell},
     GroupColumn{{CellKind::kFigure, "Revenues", "€"}, GroupRevenuesCell},
-    GroupColumn{{CellKind::kFigure, "Profit", "€", true}, GroupProfitCell},
+    GroupColumn{{CellKind::kFigure, "Profit", "€"}, GroupProfitCell},
 };
 
 // What tells the table by supplier from the table by sale year.
@@ -66,7 +82,7 @@ void AddGroupChart(PageWriter& page, const GroupTable& table,
   std::vector<ChartBar> bars;
   bars.reserve(groups.size());
   for (const GroupFigures& group : groups) {
-    const Figure profit = MoneyFigure(Profit(group.sums));
+    const Figure profit = ProfitFigure(group.sums);
     bars.push_back(
         {group.label, profit.gap == Gap::kNone ? std::optional(profit.value) : std::nullopt});
   }
@@ -98,7 +114,7 @@ void AddGroupTable(PageWriter& page, const GroupTable& table,
     page.Add("</tr>\n");
   }
   page.Add("</tbody>\n</table></div>\n</div>\n");
-  page.GapNotes();
+  page.Footnotes();
 }
 
 void AddSection(PageWriter& page, const GroupTable& table) {
@@ -117,28 +133,29 @@ void AddBySupplier(PageWriter& page, MemberView members) {
   AddGroupTable(page, table, BySupplier(members));
   page.Note(
       "Costs are the purchase and processing costs of all of a supplier's animals, sold or "
-      "not; revenues are their gross sale prices.");
+      "still on the farm; revenues are their gross sale prices. The suppliers add up to the "
+      "profit of the whole herd.");
   page.Add("</section>\n");
 }
 
 void AddBySaleYear(PageWriter& page, MemberView members, const HerdSummary& summary) {
-  const GroupTable table{"by-sale-year", "By sale year", "Year", "With sale details",
+  const GroupTable table{"by-sale-year", "By sale year", "Year", "Sold",
                          "Profit or loss of the animals sold in each year (€)"};
   AddSection(page, table);
   const std::vector<GroupFigures> groups = BySaleYear(members);
   if (groups.empty()) {
-    page.Add("<p>No animal has sale details yet.</p>\n");
+    page.Add("<p>No animal is sold yet.</p>\n");
   } else {
     AddGroupTable(page, table, groups);
   }
   std::string note =
-      "Each animal with sale details counts in the year of its sold date, " + TwoDigitYearRule() +
+      "Each animal sold counts in the year of its sold date, " + TwoDigitYearRule() +
       ", as the accounting menu totals a sale year /yy; a sold date without a two-digit year "
-      "(such as ##/##/##) counts as unknown.";
-  if (summary.withoutSale > 0) {
-    note += " The " + WholeText(summary.withoutSale) +
-            (summary.withoutSale == 1 ? " animal still on the farm is"
-                                      : " animals still on the farm are") +
+      "(such as ##/##/##) counts as unknown. The years add up to the profit of the animals sold.";
+  const int onFarm = summary.onFarm.members;
+  if (onFarm > 0) {
+    note += " The " + WholeText(onFarm) +
+            (onFarm == 1 ? " animal still on the farm is" : " animals still on the farm are") +
             " not in this table.";
   }
   page.Note(note);

@@ -95,16 +95,24 @@ Figure MoneyFigure(double value) {
   return {.value = value};
 }
 
+Figure RevenuesFigure(const HerdSums& sums) {
+  return std::isfinite(sums.revenues) ? MoneyFigure(sums.fullRevenues)
+                                      : Figure{.gap = Gap::kTooLarge};
+}
+
+Figure ProfitFigure(const HerdSums& sums) {
+  return std::isfinite(sums.revenues) ? MoneyFigure(FullProfit(sums))
+                                      : Figure{.gap = Gap::kTooLarge};
+}
+
 HerdSummary SummarizeHerd(MemberView members) {
   HerdSummary summary;
   for (const FarmAnimal& member : members) {
     ++summary.members;
     AddToSums(summary.sums, member);
+    AddToSums(HasSale(member) ? summary.sold : summary.onFarm, member);
     if (member.getSoldFlag() != 0) {
-      ++summary.sold;
-    }
-    if (!HasSale(member)) {
-      ++summary.withoutSale;
+      ++summary.soldFlag;
     }
     if (const auto day = CalendarDay(member.getBoughtDate())) {
       WidenRange(summary, *day);
@@ -112,23 +120,25 @@ HerdSummary SummarizeHerd(MemberView members) {
       ++summary.purchasesNotInCalendar;
     }
   }
-  summary.onFarm = summary.members - summary.sold;
   return summary;
 }
 
 std::vector<GroupFigures> BySupplier(MemberView members) {
   // One pass: the sums of a supplier are those SumMatching gives for its name, without comparing
   // every name with every other (names may be long).
-  std::map<std::string_view, HerdSums> sums;
+  std::map<std::string_view, GroupFigures> groups;
   for (const FarmAnimal& member : members) {
-    AddToSums(sums[member.getSupplierName()], member);
+    GroupFigures& group = groups[member.getSupplierName()];
+    AddToSums(group.sums, member);
+    AddToSums(HasSale(member) ? group.sold : group.onFarm, member);
   }
-  std::vector<GroupFigures> groups;
-  groups.reserve(sums.size());
-  for (const auto& [name, supplierSums] : sums) {
-    groups.push_back({name, supplierSums});
+  std::vector<GroupFigures> suppliers;
+  suppliers.reserve(groups.size());
+  for (auto& [name, group] : groups) {
+    group.label = name;
+    suppliers.push_back(group);
   }
-  return groups;
+  return suppliers;
 }
 
 std::vector<GroupFigures> BySaleYear(MemberView members) {
@@ -147,10 +157,11 @@ std::vector<GroupFigures> BySaleYear(MemberView members) {
   std::vector<GroupFigures> groups;
   groups.reserve(years.size() + 1);
   for (const std::string& year : years) {
-    groups.push_back({YearLabel(YearOfKey(year)), SumMatching(members, TotalKey::kSaleYear, year)});
+    const HerdSums sums = SumMatching(members, TotalKey::kSaleYear, year);
+    groups.push_back({YearLabel(YearOfKey(year)), sums, sums, {}});
   }
   if (unknown.members > 0) {
-    groups.push_back({kUnknownYear, unknown});
+    groups.push_back({kUnknownYear, unknown, unknown, {}});
   }
   return groups;
 }
@@ -167,7 +178,7 @@ AnimalFigures FiguresOf(const FarmAnimal& member) {
   figures.daysOnFarm = DaysOnFarm(member);
   figures.kgGained = KgGained(member);
   figures.dailyGain = DailyGain(figures.daysOnFarm, figures.kgGained);
-  figures.margin = MoneyFigure(Profit(own));
+  figures.profit = ProfitFigure(own);
   figures.breakeven = Breakeven(member, own.costs);
   return figures;
 }

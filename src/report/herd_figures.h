@@ -32,13 +32,20 @@ struct Figure {
 // A sum of money as a figure: too large when it ran beyond the range of its type.
 Figure MoneyFigure(double value);
 
-// The herd as a whole.
+// The revenues and the profit of the sums as the page shows them: the full sums, so that they add
+// up to the cent; too large where the accounting menu's sum in single precision runs beyond its
+// range.
+Figure RevenuesFigure(const HerdSums& sums);
+Figure ProfitFigure(const HerdSums& sums);
+
+// The herd as a whole. A member is sold once it has sale details (anything of its sale entered),
+// and still on the farm while it has none; the sold flag is counted apart.
 struct HerdSummary {
   int members = 0;
-  int sold = 0;         // the sold flag set
-  int onFarm = 0;       // the sold flag clear
-  int withoutSale = 0;  // no sale details at all ("unfilled" sell date), left out of the years
-  HerdSums sums;        // every member's costs and revenues
+  int soldFlag = 0;  // the sold flag set, which a member sold may lack
+  HerdSums sums;     // every member's costs and revenues, as the accounting menu adds them
+  HerdSums sold;  // the members sold, which the sale years hold; their revenues are all the herd's
+  HerdSums onFarm;  // the members still on the farm: costs alone, left out of the sale years
   std::optional<std::chrono::year_month_day> firstPurchase;
   std::optional<std::chrono::year_month_day> lastPurchase;
   int purchasesNotInCalendar = 0;  // bought dates that name no day, left out of the range
@@ -52,6 +59,9 @@ struct GroupFigures {
   // "unknown".
   std::string_view label;
   HerdSums sums;
+  // Its members sold (a sale year's all) and those still on the farm (none of a sale year's).
+  HerdSums sold;
+  HerdSums onFarm;
 };
 
 // One group per supplier name, in byte order of the names; every member counts, added in the
@@ -76,7 +86,7 @@ struct AnimalFigures {
   Figure daysOnFarm;
   Figure kgGained;
   Figure dailyGain;  // kg per day
-  Figure margin;     // gross sale price - cost - processing cost
+  Figure profit;     // gross sale price - cost - processing cost
   Figure breakeven;  // (cost + processing cost) / weight out, per kg
 };
 

@@ -1,13 +1,15 @@
 #include "report/page_writer.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/herd_figures.h"
 #include "report/page_text.h"
@@ -24,38 +26,32 @@ constexpr std::size_t kLongestCode = 16;
 // would otherwise push its column out of view.
 constexpr std::size_t kLongestUnbrokenFigure = 14;
 
-// The footnote letter of each reason a figure cannot be given, and the note itself.
-struct GapNote {
-  Gap gap;
-  std::string_view letter;
-  std::string text;
-};
-
-const std::array<GapNote, 4>& GapNoteList() {
-  static const std::array<GapNote, 4> notes = {
-      GapNote{Gap::kNotInCalendar, "a",
-              "The bought or sold date names no day of the calendar (such as ##/##/## or "
-              "31/02/25), so the days on the farm and the daily gain cannot be worked out."},
-      GapNote{Gap::kNoDaysOnFarm, "b",
-              "The sold date is not after the bought date (years are read as " +
-                  TwoDigitYearRule() +
-                  "), so there are no days on the farm to work out a daily gain from."},
-      GapNote{Gap::kNoWeightOut, "c",
-              "There is no weight out (0 kg or less), so the kilograms gained, the daily gain "
-              "and the breakeven price cannot be worked out."},
-      GapNote{Gap::kTooLarge, "d",
-              "Too large to show: the sum runs beyond the largest number the totals can hold."},
-  };
-  return notes;
+// The footnote that says why a figure cannot be given.
+std::string GapNote(Gap gap) {
+  switch (gap) {
+    case Gap::kNotInCalendar:
+      return "The bought or sold date names no day of the calendar (such as ##/##/## or "
+             "31/02/25), so the days on the farm and the daily gain cannot be worked out.";
+    case Gap::kNoDaysOnFarm:
+      return "The sold date is not after the bought date (years are read as " + TwoDigitYearRule() +
+             "), so there are no days on the farm to work out a daily gain from.";
+    case Gap::kNoWeightOut:
+      return "There is no weight out (0 kg or less), so the kilograms gained, the daily gain and "
+             "the breakeven price cannot be worked out.";
+    case Gap::kTooLarge:
+    case Gap::kNone: break;
+  }
+  return "Too large to show: the sum runs beyond the largest number the totals can hold.";
 }
 
-std::string_view LetterOf(Gap gap) {
-  for (const GapNote& note : GapNoteList()) {
-    if (note.gap == gap) {
-      return note.letter;
-    }
+// The letter of the footnote at `place` (from 0) of a part of the page: a to z, then aa, ab...
+// (no part has more than a few).
+std::string LetterOf(std::ptrdiff_t place) {
+  std::string letters;
+  for (auto left = place + 1; left > 0; left = (left - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('a' + (left - 1) % 26));
   }
-  return "";
+  return letters;
 }
 
 std::string ShortCellText(CellKind kind, std::string_view outsideText) {
@@ -110,18 +106,28 @@ void PageWriter::WholeCell(std::int64_t value) {
   Add(Element("td", {}, WholeText(value)));
 }
 
-void PageWriter::FigureCell(const Figure& figure, int decimals, bool isSigned) {
+void PageWriter::FigureCell(const Figure& figure, int decimals, bool isSigned,
+                            std::string_view lossNote) {
   const std::optional<std::string> text = FixedText(figure.value, decimals, sign_);
   if (figure.gap != Gap::kNone || !text) {
-    Add(Element("td", {{"class", "gap"}},
-                GapText(figure.gap == Gap::kNone ? Gap::kTooLarge : figure.gap)));
+    Add(Element("td", {{"class", "gap"}}, FigureText(figure, decimals)));
     return;
   }
   std::string kind(isSigned ? SignKind(*text) : "");
   if (CharacterCount(*text) > kLongestUnbrokenFigure) {
     kind.append(kind.empty() ? "" : " ").append("long");
   }
-  Add(kind.empty() ? Element("td", {}, *text) : Element("td", {{"class", kind}}, *text));
+  const std::string shown =
+      kind.starts_with("loss") && !lossNote.empty() ? *text + NoteMark(lossNote) : *text;
+  Add(kind.empty() ? Element("td", {}, shown) : Element("td", {{"class", kind}}, shown));
+}
+
+std::string PageWriter::FigureText(const Figure& figure, int decimals) {
+  const std::optional<std::string> text = FixedText(figure.value, decimals, sign_);
+  if (figure.gap != Gap::kNone || !text) {
+    return GapText(figure.gap == Gap::kNone ? Gap::kTooLarge : figure.gap);
+  }
+  return *text;
 }
 
 std::string_view PageWriter::SignKind(std::string_view shown) {
@@ -133,17 +139,23 @@ std::string_view PageWriter::SignKind(std::string_view shown) {
   return "";
 }
 
-std::string PageWriter::GapText(Gap gap) {
-  gaps_.insert(gap);
-  return "–" + Element("sup", {}, LetterOf(gap));
+std::string PageWriter::NoteMark(std::string_view note) {
+  auto found = std::ranges::find(footnotes_, note);
+  if (found == footnotes_.end()) {
+    footnotes_.emplace_back(note);
+    found = std::prev(footnotes_.end());
+  }
+  return Element("sup", {}, LetterOf(found - footnotes_.begin()));
 }
 
-void PageWriter::GapNotes() {
-  for (const GapNote& note : GapNoteList()) {
-    if (gaps_.contains(note.gap)) {
-      Add(Element("p", {{"class", "note"}}, Element("sup", {}, note.letter) + " " + note.text));
-      Add("\n");
-    }
+std::string PageWriter::GapText(Gap gap) {
+  return "–" + NoteMark(GapNote(gap));
+}
+
+void PageWriter::Footnotes() {
+  for (std::size_t place = 0; place < footnotes_.size(); ++place) {
+    Note(Element("sup", {}, LetterOf(static_cast<std::ptrdiff_t>(place))) + " " +
+         footnotes_[place]);
   }
-  gaps_.clear();
+  footnotes_.clear();
 }

@@ -64,45 +64,59 @@ void AddHeading(PageWriter& page, std::string_view fileName, const HerdSummary& 
   page.Add("\n</header>\n");
 }
 
-// One figure of the herd in numbers; `kind` "profit" or "loss" for the last, or none.
-void AddFigure(PageWriter& page, std::string_view kind, std::string_view name,
-               std::string_view value) {
-  const std::string content = Element("dt", {}, name) + Element("dd", {}, value);
-  page.Add(kind.empty() ? Element("div", {}, content)
-                        : Element("div", {{"class", std::string(kind)}}, content));
+// One count of the herd in numbers.
+void AddCount(PageWriter& page, std::string_view name, int count) {
+  page.Add(Element("div", {}, Element("dt", {}, name) + Element("dd", {}, WholeText(count))));
   page.Add("\n");
 }
 
-void AddMoneyFigure(PageWriter& page, std::string_view name, const Figure& money,
-                    bool isSigned = false) {
-  const std::optional<std::string> text = FixedText(money.value, 2, page.Sign());
-  if (money.gap != Gap::kNone || !text) {
-    AddFigure(page, "", name, page.GapText(Gap::kTooLarge));
-    return;
-  }
-  AddFigure(page, isSigned ? PageWriter::SignKind(*text) : "", name, *text);
+// One line of the sum of the herd's money: `sign` "−" for what is taken away, "=" for what the
+// lines above come to, none for the first; a profit's figure looks as it is shown.
+void AddSumLine(PageWriter& page, std::string_view sign, std::string_view name,
+                const Figure& money) {
+  const bool isTotal = sign == "=";
+  const std::string shown = page.FigureText(money, 2);
+  const std::string_view kind =
+      isTotal && money.gap == Gap::kNone ? PageWriter::SignKind(shown) : "";
+  std::string term = sign.empty() ? "" : Element("span", {{"class", "sign"}}, sign);
+  term.append(name).append(" (€)");
+  const std::string line = Element("dt", {}, term) +
+                           (kind.empty() ? Element("dd", {}, shown)
+                                         : Element("dd", {{"class", std::string(kind)}}, shown));
+  page.Add(isTotal ? Element("div", {{"class", "total"}}, line) : Element("div", {}, line));
+  page.Add("\n");
 }
 
+// The counts of the herd, then its money as a sum that adds up: the revenues, less the costs of
+// the animals sold, are the profit of the animals sold (the sale years' total); less the costs of
+// the animals still on the farm, the profit of the whole herd (the suppliers' total).
 void AddSummary(PageWriter& page, const HerdSummary& summary) {
   page.Add(R"(<section id="summary">
 <h2>The herd in numbers</h2>
 <dl class="figures">
 )");
-  AddFigure(page, "", "Animals", WholeText(summary.members));
-  AddFigure(page, "", "With sale details", WholeText(summary.members - summary.withoutSale));
-  AddFigure(page, "", "Sold (flag set)", WholeText(summary.sold));
-  AddFigure(page, "", "Still on the farm", WholeText(summary.withoutSale));
-  AddMoneyFigure(page, "Costs, purchase and processing (€)",
-                 MoneyFigure(static_cast<double>(summary.sums.costs)));
-  AddMoneyFigure(page, "Revenues (€)", MoneyFigure(summary.sums.revenues));
-  AddMoneyFigure(page, "Profit (€)", MoneyFigure(Profit(summary.sums)), true);
+  AddCount(page, "Animals", summary.members);
+  AddCount(page, "Sold", summary.sold.members);
+  AddCount(page, "Still on the farm", summary.onFarm.members);
+  AddCount(page, "Sold flag set", summary.soldFlag);
+  page.Add("</dl>\n<dl class=\"sum\">\n");
+  AddSumLine(page, "", "Revenues", RevenuesFigure(summary.sums));
+  AddSumLine(page, "−", "Costs of the animals sold",
+             MoneyFigure(static_cast<double>(summary.sold.costs)));
+  AddSumLine(page, "=", "Profit of the animals sold", ProfitFigure(summary.sold));
+  AddSumLine(page, "−", "Costs of the animals still on the farm",
+             MoneyFigure(static_cast<double>(summary.onFarm.costs)));
+  AddSumLine(page, "=", "Profit of the whole herd", ProfitFigure(summary.sums));
   page.Add("</dl>\n");
-  page.GapNotes();
+  page.Footnotes();
   page.Note(
-      "An animal has sale details once anything of its sale is entered: a sold date, a weight "
-      "out, a processing cost, a price or the sold flag; the others are still on the farm. "
-      "Sold (flag set) counts the sold flag alone, which an animal with sale details may "
-      "lack. A profit below zero is a loss.");
+      "An animal is sold once anything of its sale is entered: a sold date, a weight out, a "
+      "processing cost, a price or the sold flag; the others are still on the farm. Sold flag "
+      "set counts the sold flag alone, which an animal sold may lack. Costs are purchase and "
+      "processing costs; revenues are gross sale prices. The profit of the animals sold is what "
+      "the sale years add up to; the profit of the whole herd, as the accounting menu totals "
+      "every animal, sold or not, is what the suppliers add up to. A profit below zero is a "
+      "loss.");
   page.Add("</section>\n");
 }
 

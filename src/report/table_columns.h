@@ -15,13 +15,12 @@ enum class CellKind {
 };
 
 // A column's header, with the unit of its figures in brackets after the name, and what its cells
-// hold. A table's first column names the row; a column kept in view stays on the screen's right
-// edge while the others scroll under it on a narrow screen.
+// hold. A table's first column names the row, and stays in view while the others scroll under it
+// on a narrow screen.
 struct Column {
   CellKind kind = CellKind::kFigure;
   std::string_view name;
   std::string_view unit = {};
-  bool keptInView = false;
 };
 
 // The unit the page writes after the heading of an amount's column.

@@ -46,49 +46,121 @@ only_files() {
   [ "$left" = "$1" ] || fail "$2: the folder holds [$left], expected [$1]"
 }
 
+# fits_screen FILE WHAT: no line of FILE is wider than 80 columns, and it holds at most LINES lines
+# (default 23, so that the line the shell prompts on stays on a screen of 24).
+fits_screen() {
+  local file=$1 what=$2 lines=${3:-23} widest
+  widest=$(LC_ALL=C.UTF-8 wc -L <"$file")
+  [ "$widest" -le 80 ] || fail "$what: a line of $widest columns: $(awk 'length > 80' "$file")"
+  [ "$(wc -l <"$file")" -le "$lines" ] || fail "$what: $(wc -l <"$file") lines, more than $lines"
+}
+
+# shows_forms FILE COMMAND WHAT: the forms FILE shows are those of COMMAND alone.
+shows_forms() {
+  local shown
+  shown=$(awk '/^  herd [a-z]/ { print $2 }' "$1" | sort -u | tr '\n' ' ')
+  [ "$shown" = "$2 " ] || fail "$3: shows the forms of [$shown], not of $2 alone"
+}
+
+# usage_mistake COMMAND ARGUMENT...: a mistake of status 2, with nothing on standard output and
+# the command's own usage on standard error, within a screen.
 usage_mistake() {
   run 2 "$@"
-  grep -q '^Usage:' "$work/err" || fail "herd $*: no usage on stderr"
   [ ! -s "$work/out" ] || fail "herd $*: wrote to stdout"
+  fits_screen "$work/err" "herd $*"
+  shows_forms "$work/err" "$1" "herd $*"
 }
 
 check_help_and_mistakes() {
+  # Words are split below but never globbed: /? is a word of help.
+  local -
+  set -f
   fresh_folder
+  # Every way of asking for the whole help gives the one help, on standard output, within a screen.
   run 0 --help
-  grep -q '^  herd export herd.txt herd.csv$' "$work/out" || fail "--help: no export example"
-  grep -q '^  herd import herd.csv herd.txt --replace$' "$work/out" || fail "--help: no import example"
-  [ ! -s "$work/err" ] || fail "--help wrote to stderr"
   cp "$work/out" "$work/help.out"
-  run 0 -h
-  same_file "$work/out" "$work/help.out" "-h"
-  run 0 --version
-  grep -Eqx 'herd [0-9]+\.[0-9]+\.[0-9]+' "$work/out" || fail "--version: $(cat "$work/out")"
-  usage_mistake frobnicate
-  head -n 1 "$work/err" >"$work/err.first"
-  same_text "$work/err.first" 'herd: unknown command "frobnicate"' "unknown command"
-  usage_mistake export
-  usage_mistake export a.txt b.csv c.csv
-  usage_mistake import list.csv
-  usage_mistake import list.csv herd.txt --force
-  usage_mistake export herd.txt --replace
-  usage_mistake --help extra
-  head -n 1 "$work/err" >"$work/err.first"
-  same_text "$work/err.first" 'herd: unknown command "extra"' "--help extra"
-  # Help asked before the command's name answers as help asked after it.
-  local option
-  for option in --help -h; do
-    run 0 report --help
-    cp "$work/out" "$work/help.report"
-    run 0 "$option" report
-    same_file "$work/out" "$work/help.report" "herd $option report"
-    [ ! -s "$work/err" ] || fail "herd $option report wrote to stderr"
+  fits_screen "$work/help.out" "herd --help"
+  local command
+  for command in export import report recover; do
+    grep -q "^  herd $command " "$work/help.out" || grep -qx "  herd $command" "$work/help.out" ||
+      fail "--help: no form of herd $command"
   done
+  local asked
+  for asked in -h help /? "help --help" "help help"; do
+    # shellcheck disable=SC2086 # the words are split on purpose
+    run 0 $asked
+    same_file "$work/out" "$work/help.out" "herd $asked"
+    [ ! -s "$work/err" ] || fail "herd $asked wrote to stderr"
+  done
+  for asked in --version -V version; do
+    run 0 "$asked"
+    grep -Eqx 'herd [0-9]+\.[0-9]+\.[0-9]+' "$work/out" || fail "herd $asked: $(cat "$work/out")"
+  done
+  # Help asked before the command's name, in any of its words, answers as help asked after it.
+  for command in export import report recover; do
+    run 0 "$command" --help
+    cp "$work/out" "$work/help.$command"
+    fits_screen "$work/out" "herd $command --help"
+    shows_forms "$work/out" "$command" "herd $command --help"
+    for asked in --help -h help /?; do
+      run 0 "$asked" "$command"
+      same_file "$work/out" "$work/help.$command" "herd $asked $command"
+      [ ! -s "$work/err" ] || fail "herd $asked $command wrote to stderr"
+    done
+  done
+  grep -q 'At a terminal' "$work/help.report" || fail "herd report --help: nothing of a terminal"
+
+  # Each mistake: status 2, nothing on standard output, the reason as the first line of standard
+  # error, then the usage of the command mistyped (FORMS) or the list of the commands (-), all
+  # within a screen of 80 columns.
+  local arguments reason forms
+  while IFS='|' read -r arguments reason forms; do
+    # shellcheck disable=SC2086 # the arguments are words without blanks
+    run 2 $arguments
+    [ ! -s "$work/out" ] || fail "herd $arguments: wrote to stdout"
+    head -n 1 "$work/err" >"$work/err.first"
+    same_text "$work/err.first" "herd: $reason" "herd $arguments: the first line"
+    fits_screen "$work/err" "herd $arguments"
+    if [ "$forms" = - ]; then
+      grep -q '^Commands: export, import, report, recover, help, --version$' "$work/err" ||
+        fail "herd $arguments: no list of the commands: $(cat "$work/err")"
+    else
+      shows_forms "$work/err" "$forms" "herd $arguments"
+      tail -n +2 "$work/err" | cmp -s - "$work/help.$forms" ||
+        fail "herd $arguments: the usage shown is not herd $forms --help"
+    fi
+  done <<'CASES'
+frobnicate|unknown command "frobnicate"|-
+frobnicate --force|unknown command "frobnicate"|-
+-x|unknown option "-x"|-
+--frobnicate|unknown option "--frobnicate"|-
+--help extra|unknown command "extra"|-
+help extra|unknown command "extra"|-
+--version extra|extra argument "extra" after --version: it takes none|-
+-V --replace|extra argument "--replace" after --version: it takes none|-
+export|export takes a herd data file and, optionally, a CSV file or workbook|export
+export a.txt b.csv c.csv|export takes a herd data file and, optionally, a CSV file or workbook|export
+export herd.txt --replace|--replace needs a file to replace|export
+export herd.txt --force|unknown option "--force"|export
+import list.csv|import takes a CSV file or workbook and a herd data file|import
+import list.xlsx herd.txt --sheet|--sheet needs a value|import
+import list.xlsx herd.txt --sheet A --sheet=B|--sheet is given twice|import
+import list.csv herd.txt --force|unknown option "--force"|import
+import list.csv herd.txt --decimal-comma|unknown option "--decimal-comma"|import
+report|report takes a herd data file and, optionally, an HTML file|report
+report herd.txt --replace|--replace needs an HTML file to replace|report
+recover 1|recover takes the number of a copy and a herd data file|recover
+recover --discard|recover --discard takes the number of one copy|recover
+recover one new.txt|"one" is not the number of a recovery copy|recover
+CASES
 }
 
-# Every command answers -h and --help, wherever they stand, with its own lines of the usage alone,
+# Every command answers -h, --help and /?, wherever they stand, with its own lines of the usage alone,
 # on standard output, and does nothing else: no file its other arguments name is read or written,
 # no recovery copy written or discarded.
 check_command_help() {
+  local -
+  set -f
   fresh_folder
   run 0 --help
   cp "$work/out" "$work/help.out"
@@ -99,21 +171,22 @@ check_command_help() {
   local state=$work/help-state copies=""
   if native; then
     (cd "$folder" && printf '20\n1\n14\n' | XDG_STATE_HOME=$state "${herd[@]}" >/dev/null 2>&1)
-    copies=$(cd "$state/herd" && ls -A && cat ./*)
+    copies=$(cd "$state/herd" && ls -A && find . -maxdepth 1 -type f -exec cat {} +)
     [ -n "$copies" ] || fail "the session left no recovery copy in $state/herd"
   fi
-  local name arguments option commands
+  local name arguments option
   while read -r name arguments; do
-    for option in -h --help; do
+    for option in -h --help /?; do
       # shellcheck disable=SC2086 # the arguments are words without blanks
       XDG_STATE_HOME=$state run 0 "$name" ${arguments//HELP/$option}
       local what="herd $name ${arguments//HELP/$option}"
       [ ! -s "$work/err" ] || fail "$what wrote to stderr: $(cat "$work/err")"
       [ "$(head -n 1 "$work/out")" = "Usage:" ] || fail "$what: no usage on stdout"
-      commands=$(awk '$1 == "herd" { print $2 }' "$work/out" | sort -u)
-      [ "$commands" = "$name" ] || fail "$what: the usage shows herd $commands"
-      ! grep -Fxvf "$work/help.out" "$work/out" >/dev/null ||
-        fail "$what: lines that herd --help does not show: $(grep -Fxvf "$work/help.out" "$work/out")"
+      shows_forms "$work/out" "$name" "$what"
+      # Its forms are written as herd --help writes them.
+      awk '/^Examples:$/ { exit } /^  herd/' "$work/out" >"$work/forms"
+      ! grep -Fxvf "$work/help.out" "$work/forms" >/dev/null ||
+        fail "$what: forms that herd --help does not show: $(grep -Fxvf "$work/help.out" "$work/forms")"
       [ -f "$work/help.$name" ] || cp "$work/out" "$work/help.$name"
       same_file "$work/out" "$work/help.$name" "$what"
       only_files "herd.txt list.csv " "$what"
@@ -135,7 +208,7 @@ recover 1 new.txt HELP
 recover --discard 1 HELP
 CASES
   if native; then
-    [ "$(cd "$state/herd" && ls -A && cat ./*)" = "$copies" ] || fail "help changed the recovery copies"
+    [ "$(cd "$state/herd" && ls -A && find . -maxdepth 1 -type f -exec cat {} +)" = "$copies" ] || fail "help changed the recovery copies"
   fi
 }
 
@@ -392,7 +465,7 @@ check_export_workbooks() {
   usage_mistake export --decimal-comma awkward.txt new.xlsx
   head -n 1 "$work/err" >"$work/err.first"
   same_text "$work/err.first" \
-    "herd: --decimal-comma is for CSV files: a workbook's numbers carry no decimal mark (its spreadsheet shows them as its language writes them)" \
+    "herd: a workbook's numbers carry no decimal mark: leave out --decimal-comma" \
     "--decimal-comma with a workbook"
   [ ! -e "$folder/new.xlsx" ] || fail "a mistyped export wrote new.xlsx"
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """herd report in a real browser. Headless Chromium, driven by Selenium, shows the page on a
 desktop screen (1280 px wide) and on a phone's (390 px) and measures what a person sees: the page
-never wider than the window, each table's key column and its Profit or Margin column on the screen
-without scrolling sideways, the animal table's column headers still in view once the table has
-been scrolled, no text of a chart outside the chart's box and no figure cut off in its cell or box;
-for the test herd, a herd of 1000 animals and a table of hostile herds (names of 60,000
-characters, amounts of 39 digits, amounts of a few cents). The screenshots have both colours of
+never wider than the window, each table's key column on the screen without scrolling sideways, no
+two cells of a table over each other (once a table is scrolled sideways, cells slide under its
+first column alone), no text of a chart outside the chart's box and no figure cut off in its cell
+or box; for the test herd, a herd of 1000 animals and a table of hostile herds (names of 60,000
+characters, amounts of 39 digits, amounts of a few cents). On the desktop the animal table scrolls
+in its own box under its column headers; on the phone the page scrolls as one, no Animal ID breaks
+over two lines, and a table wider than the screen shows a shadow on its right edge until it is
+scrolled to its end. The screenshots have both colours of
 the charts; the rendered DOM holds the three tables and a bar per supplier and per year; and the
 page of 1000 animals printed to PDF is A4 with every page's table rows whole under their header
 row.
@@ -184,18 +187,14 @@ for (const svg of document.querySelectorAll('svg.chart')) {
   }
 }
 for (const table of document.querySelectorAll('table')) {
-  const headers = [...table.querySelectorAll('thead th')];
-  const kept = headers.find(h => /^(Profit|Margin) /.test(h.textContent));
-  for (const header of [headers[0], kept]) {
-    if (!header) { problems.push('a table without its key or Profit column'); continue; }
-    const r = header.getBoundingClientRect();
-    if (r.left < 0 || r.right > window.innerWidth) {
-      problems.push(`the header "${header.textContent}" is at ${Math.round(r.left)}..` +
-                    `${Math.round(r.right)}, not in the window`);
-    }
+  const header = table.querySelector('thead th');
+  const r = header.getBoundingClientRect();
+  if (r.left < 0 || r.right > window.innerWidth) {
+    problems.push(`the header "${header.textContent}" is at ${Math.round(r.left)}..` +
+                  `${Math.round(r.right)}, not in the window`);
   }
 }
-for (const cell of document.querySelectorAll('td, th, .figures dd')) {
+for (const cell of document.querySelectorAll('td, th, .figures dd, .sum dd')) {
   if (cell.scrollWidth > cell.clientWidth + 1) {
     problems.push(`"${cell.textContent.slice(0, 30)}" is cut: ${cell.scrollWidth} px in ` +
                   `${cell.clientWidth}`);
@@ -215,11 +214,74 @@ const area = box.getBoundingClientRect();
 const headers = [...box.querySelectorAll('thead th')];
 const header = headers.map(h => h.getBoundingClientRect());
 const firstRow = box.querySelector('tbody tr').getBoundingClientRect();
-const margin = headers.findIndex(h => h.textContent.startsWith('Margin'));
+const profit = headers.findIndex(h => h.textContent.startsWith('Profit'));
 return {scrolled: box.scrollTop, area: [area.top, area.bottom, area.left, area.right],
         headerTop: Math.min(...header.map(r => r.top)), firstRowTop: firstRow.top,
         window: window.innerHeight, key: [header[0].left, header[0].right],
-        margin: [header[margin].left, header[margin].right]};
+        profit: [header[profit].left, header[profit].right]};
+"""
+
+# Where the cells of each table's rows lie over each other, with every table at rest or, given
+# true, scrolled sideways to its end: at rest none may; scrolled, cells may slide under the first
+# column alone, which must stay on top of them.
+OVERLAPS_SCRIPT = r"""
+const scrolled = arguments[0];
+const problems = [];
+for (const box of document.querySelectorAll('.table')) {
+  box.scrollLeft = scrolled ? box.scrollWidth : 0;
+  for (const row of box.querySelectorAll('tr')) {
+    const cells = [...row.children].map(cell => cell.getBoundingClientRect());
+    for (let i = scrolled ? 1 : 0; i + 1 < cells.length; ++i) {
+      if (cells[i].right > cells[i + 1].left + 1) {
+        problems.push(`in the row of "${row.children[0].textContent.slice(0, 20)}", cell ${i + 1} ` +
+                      `(..${Math.round(cells[i].right)}) lies over cell ${i + 2} ` +
+                      `(${Math.round(cells[i + 1].left)}..)`);
+      }
+    }
+  }
+  const first = box.querySelector('tbody tr > :first-child');
+  first.scrollIntoView({block: 'center'});
+  const r = first.getBoundingClientRect();
+  const top = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  if (!first.contains(top)) {
+    problems.push(`"${first.textContent.slice(0, 20)}" is under ${top && top.outerHTML.slice(0, 40)}`);
+  }
+  box.scrollLeft = 0;
+}
+return problems;
+"""
+
+# What keeps the page from scrolling as one on a phone: a box that scrolls up and down by itself, or
+# hides what it holds; and an Animal ID over two lines.
+PHONE_SCRIPT = r"""
+const problems = [];
+for (const element of document.querySelectorAll('body *')) {
+  if (getComputedStyle(element).overflowY !== 'visible' &&
+      element.scrollHeight > element.clientHeight + 1) {
+    problems.push(`a ${element.tagName} of class "${element.className}" scrolls up and down ` +
+                  `by itself: ${element.scrollHeight} px in ${element.clientHeight}`);
+  }
+}
+for (const id of document.querySelectorAll('.animals tbody th')) {
+  const range = document.createRange();
+  range.selectNodeContents(id);
+  const lines = new Set([...range.getClientRects()].map(r => Math.round(r.top))).size;
+  if (lines !== 1) problems.push(`the Animal ID "${id.textContent}" takes ${lines} lines`);
+}
+return problems;
+"""
+
+# The box of table `arguments[0]` in view, scrolled sideways to its start or, given true as
+# `arguments[1]`, to its end: whether it is wider than its box, and where its rows are in the window.
+EDGE_SCRIPT = r"""
+const box = document.querySelectorAll('.table')[arguments[0]];
+box.scrollIntoView({block: 'start'});
+box.scrollLeft = arguments[1] ? box.scrollWidth : 0;
+const area = box.getBoundingClientRect();
+const rows = box.querySelector('tbody').getBoundingClientRect();
+return {wider: box.scrollWidth > box.clientWidth + 1, right: Math.round(area.right),
+        top: Math.max(0, Math.ceil(rows.top)),
+        bottom: Math.min(window.innerHeight, Math.floor(rows.bottom))};
 """
 
 # The rendered size of the bars of the supplier chart.
@@ -250,6 +312,9 @@ class Browser:
     def run(self, script):
         return self.driver.execute_script(script)
 
+    def run_with(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
     def screenshot(self, path):
         self.driver.save_screenshot(path)
 
@@ -266,9 +331,9 @@ def check_readable(browser, page):
 
 
 def check_scrolled_table(browser, page):
-    """The animal table scrolls inside its box, its headers staying at the box's top and its key
-    and Margin columns in view."""
-    for width in (DESKTOP, PHONE):
+    """On the desktop, the animal table scrolls inside its box, its headers staying at the box's
+    top and its key and Profit columns in view."""
+    for width in (DESKTOP,):
         browser.show(page, width)
         seen = browser.run(SCROLLED_SCRIPT)
         top, bottom, left, right = seen["area"]
@@ -279,8 +344,53 @@ def check_scrolled_table(browser, page):
         check(seen["firstRowTop"] < top, f"{where}: the rows did not move under the headers")
         check(left - 1 <= seen["key"][0] and seen["key"][1] <= right + 1,
               f"{where}: the Animal ID column is out of view: {seen}")
-        check(left - 1 <= seen["margin"][0] and seen["margin"][1] <= right + 1,
-              f"{where}: the Margin column is out of view: {seen}")
+        check(left - 1 <= seen["profit"][0] and seen["profit"][1] <= right + 1,
+              f"{where}: the Profit column is out of view: {seen}")
+
+
+def check_cells_apart(browser, page):
+    """At both widths, no cell of a table lies over another at rest; scrolled sideways, cells slide
+    under the first column alone."""
+    for width in (DESKTOP, PHONE):
+        browser.show(page, width)
+        for scrolled in (False, True):
+            for problem in browser.run_with(OVERLAPS_SCRIPT, scrolled):
+                fail(f"{page} at {width} px{', scrolled' if scrolled else ''}: {problem}")
+
+
+def edge_brightness(browser, table, at_end):
+    """The mean brightness of the last 3 pixel columns of a table's box, over its rows in view;
+    and whether the table is wider than its box."""
+    seen = browser.run_with(EDGE_SCRIPT, table, at_end)
+    shot = os.path.join(WORK, "edge.png")
+    browser.screenshot(shot)
+    _, _, channels, rows = decode_png(shot)
+    pixels = [sum(row[x * channels:x * channels + 3]) / 3
+              for row in rows[seen["top"]:seen["bottom"]]
+              for x in range(seen["right"] - 3, seen["right"])]
+    return (sum(pixels) / len(pixels) if pixels else 255), seen["wider"]
+
+
+def check_phone(browser, page):
+    """On a phone the page scrolls as one and no Animal ID takes two lines; a table wider than
+    the screen shows a shadow on its right edge, which goes once the table is scrolled to its end,
+    and a table that fits shows none."""
+    browser.show(page, PHONE)
+    for problem in browser.run(PHONE_SCRIPT):
+        fail(f"{page} at {PHONE} px: {problem}")
+    wider_tables = 0
+    for table in range(browser.run("return document.querySelectorAll('.table').length")):
+        at_rest, wider = edge_brightness(browser, table, False)
+        at_end, _ = edge_brightness(browser, table, True)
+        where = f"{page} at {PHONE} px, table {table + 1}"
+        if wider:
+            wider_tables += 1
+            check(at_rest < at_end - 25,
+                  f"{where} is wider than the screen, but its right edge shows no shadow: "
+                  f"brightness {at_rest:.0f} at rest, {at_end:.0f} at its end")
+        else:
+            check(at_rest > 230, f"{where} fits the screen, but its right edge is dark: {at_rest:.0f}")
+    check(wider_tables > 0, f"{page} at {PHONE} px: no table is wider than the screen")
 
 
 def check_small_loss_visible(browser):
@@ -399,10 +509,10 @@ def check_printed(suppliers):
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     check(re.search(r"^Page size:.*\(A4\)", info, re.M), f"not A4: {info}")
     header_of = {"supplier": re.compile(r"^\s*Supplier\s+Animals\s+Costs"),
-                 "year": re.compile(r"^\s*Year\s+With sale\s"),
+                 "year": re.compile(r"^\s*Year\s+Sold\s"),
                  "animal": re.compile(r"^\s*Animal ID\s")}
     amount = r"−?\d{1,3}(?:[ \u202f]\d{3})*\.\d\d"  # pdftotext writes U+202F as a space
-    money = rf"\s+\d+\s+{amount}\s+{amount}\s+{amount}\s*$"
+    money = rf"\s+\d+\s+{amount}\s+{amount}\s+{amount}[a-z]?\s*$"  # a profit may have a footnote
     names = "|".join(re.escape(name) for name in suppliers)
     row_of = {"supplier": re.compile(rf"^\s*(?:{names}){money}"),
               "year": re.compile(rf"^\s*(?:20\d\d|unknown){money}"),
@@ -445,6 +555,10 @@ try:
     for page in ["herd.html", "big.html"] + [f"{name}.html" for name in HOSTILE_HERDS]:
         check_readable(browser, page)
     check_scrolled_table(browser, "big.html")
+    for page in ["herd.html", "big.html"] + [f"{name}.html" for name in HOSTILE_HERDS]:
+        check_cells_apart(browser, page)
+    for page in ("herd.html", "big.html", "long_names.html"):
+        check_phone(browser, page)
     check_small_loss_visible(browser)
 finally:
     browser.close()

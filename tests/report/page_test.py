@@ -80,6 +80,9 @@ class Page(html.parser.HTMLParser):
         self.charts = []  # each a list of [classes, title] of its bars
         self.notes = []
         self.texts = []
+        self.section = ""
+        self.section_notes = {}  # each section's id: its notes
+        self.marks = {}  # each section's id: the footnote letters marked in it, in order
         self.feed(text)
         self.close()
 
@@ -105,10 +108,14 @@ class Page(html.parser.HTMLParser):
             self.figures.append(["", ""])
         elif tag == "p" and "note" in classes:
             self.notes.append("")
+        elif tag == "section":
+            self.section = dict(attrs).get("id", "")
         if tag not in self.VOID:
             self.stack.append((tag, classes))
 
     def handle_endtag(self, tag):
+        if tag == "p" and self.stack and "note" in self.stack[-1][1]:
+            self.section_notes.setdefault(self.section, []).append(self.notes[-1])
         while self.stack:
             if self.stack.pop()[0] == tag:
                 break
@@ -118,6 +125,8 @@ class Page(html.parser.HTMLParser):
         self.data(data)
 
     def data(self, text):
+        if self.inside("sup") and not self.inside("p", "note") and text != "^":
+            self.marks.setdefault(self.section, []).append(text)
         if self.inside("td") or self.inside("th"):
             self.tables[-1][-1][-1] += text
         elif self.inside("h1"):
@@ -135,12 +144,13 @@ class Page(html.parser.HTMLParser):
 
 
 # The test herd, worked out by hand. Days: 05/01/24 to 10/06/24 is 26 + 29 + 31 + 30 + 31 + 10 =
-# 157 days (2024 is a leap year); margins are the gross sale price less cost and processing cost;
-# breakeven is (cost + processing cost) / weight out. ^a marks a date that names no day, ^b a sale
-# not after the purchase, ^c no weight out.
+# 157 days (2024 is a leap year); profits are the gross sale price less cost and processing cost;
+# breakeven is (cost + processing cost) / weight out. Footnotes are lettered from a in each table,
+# in the order they are first needed: here ^a marks a date that names no day, ^b a sale not after
+# the purchase, ^c no weight out.
 ANIMAL_HEADER = ["Animal ID", "Supplier", "Breed", "Sex", "Bought", "Sold", "Days on farm",
                  "Weight in (kg)", "Weight out (kg)", "Kg gained", "Average daily gain (kg/day)",
-                 "Cost + processing (€)", "Gross sale price (€)", "Margin (€)",
+                 "Costs (€)", "Gross sale price (€)", "Profit (€)",
                  "Breakeven per kg (€/kg)"]
 ANIMALS = [
     ["000000000001", "Mary Byrne", "Angus", "m", "05/01/24", "10/06/24", "157", "300", "550",
@@ -172,34 +182,41 @@ ANIMALS = [
 ]
 MONEY_HEADER = ["Costs (€)", "Revenues (€)", "Profit (€)"]
 # Ann Kelly's revenues 1353 + 0 + 6.1 are added in single precision, as the accounting menu adds
-# them: 1359.0999755859375, which is 1359.10 to the cent.
+# them: 1359.0999755859375, which is 1359.10 to the cent. Her loss holds the 600.00 of animal 8,
+# still on the farm (^a); her animals sold lost 30.90 too. Mary Byrne's animal 3, still on the
+# farm, makes no loss of hers.
 SUPPLIERS = [
     ["Supplier", "Animals"] + MONEY_HEADER,
-    ["Ann Kelly", "3", "1 990.00", "1 359.10", "-630.90"],
+    ["Ann Kelly", "3", "1 990.00", "1 359.10", "-630.90^a"],
     ["Mary Byrne", "4", "3 215.00", "5 469.25", "2 254.25"],
     ["Sean O Neill", "3", "2 730.00", "3 402.00", "672.00"],
     ["Tom Walsh", "3", "2 725.00", "4 599.00", "1 874.00"],
 ]
 # Animals 3 and 8 are still on the farm; animal 9 has sale details but a sold date of ##/##/##.
 YEARS = [
-    ["Year", "With sale details"] + MONEY_HEADER,
+    ["Year", "Sold"] + MONEY_HEADER,
     ["2023", "2", "1 415.00", "3 544.25", "2 129.25"],
     ["2024", "6", "5 605.00", "7 826.00", "2 221.00"],
     ["2025", "2", "1 635.00", "3 453.00", "1 818.00"],
     ["unknown", "1", "455.00", "6.10", "-448.90"],
 ]
-# Eleven animals have sale details (all but 3 and 8, still on the farm); ten of them have their
-# sold flag set (not 9).
-FIGURES = [["Animals", "13"], ["With sale details", "11"], ["Sold (flag set)", "10"],
-           ["Still on the farm", "2"], ["Costs, purchase and processing (€)", "10 660.00"],
-           ["Revenues (€)", "14 829.35"], ["Profit (€)", "4 169.35"]]
+# Eleven animals are sold, having sale details (all but 3 and 8, still on the farm, which cost
+# 950 + 600); ten of them have their sold flag set (not 9). The money adds up: the revenues less
+# the costs of the animals sold are the profit of the years' table, and less the costs of the
+# animals on the farm that of the whole herd, the suppliers' table.
+FIGURES = [["Animals", "13"], ["Sold", "11"], ["Still on the farm", "2"], ["Sold flag set", "10"],
+           ["Revenues (€)", "14 829.35"], ["−Costs of the animals sold (€)", "9 110.00"],
+           ["=Profit of the animals sold (€)", "5 719.35"],
+           ["−Costs of the animals still on the farm (€)", "1 550.00"],
+           ["=Profit of the whole herd (€)", "4 169.35"]]
 
 
 def page_form(cell):
     """A figure as the page shows it: the tables above write a space between groups of digits and
     a hyphen for the minus sign, the page a narrow no-break space (U+202F) and U+2212."""
-    if re.fullmatch(r"-?\d{1,3}( \d{3})*(\.\d+)?", cell):
-        return cell.replace(" ", "\u202f").replace("-", "\u2212")
+    match = re.fullmatch(r"(-?\d{1,3}(?: \d{3})*(?:\.\d+)?)(\^[a-z])?", cell)
+    if match:
+        return match.group(1).replace(" ", "\u202f").replace("-", "\u2212") + (match.group(2) or "")
     return cell
 
 
@@ -208,8 +225,13 @@ def in_page_form(table):
 
 
 def number(cell):
-    """The value of a figure as the page shows it."""
+    """The value of a figure as the page shows it, without its footnote's mark."""
+    cell = re.sub(r"\^[a-z]+$", "", cell)
     return float(cell.replace("\u202f", "").replace("\u2212", "-").replace(",", "."))
+
+
+def cents(cell):
+    return round(number(cell) * 100)
 
 
 def check_test_herd():
@@ -232,17 +254,69 @@ def check_test_herd():
         expect_equal(page.tables[1], in_page_form(YEARS), "by sale year")
         expect_equal(page.tables[2], in_page_form([ANIMAL_HEADER] + ANIMALS), "each animal")
     expected_bars = [[("bar loss" if row[-1].startswith("-") else "bar profit"),
-                      f"{row[0]}: {page_form(row[-1])} €"]
+                      f"{row[0]}: {page_form(row[-1]).split('^')[0]} €"]
                      for table in (SUPPLIERS, YEARS) for row in table[1:]]
     expect_equal([bar for chart in page.charts for bar in chart], expected_bars,
                  "chart bars (one per supplier, then one per year)")
     check(len(page.charts) == 2 and len(page.charts[0]) == 4, "two charts, 4 bars in the first")
     notes = " ".join(page.notes)
-    for letter in "abc":
-        check(any(note.startswith(f"^{letter} ") for note in page.notes), f"no footnote {letter}")
+    check_footnotes(page)
+    check_sum_adds_up(page)
     check("The 2 animals still on the farm are not in this table" in notes,
           "the sale-year table does not say that animals still on the farm are left out")
     return written
+
+
+def check_footnotes(page):
+    """In each part of the page, the footnotes marked are lettered from a in the order they are
+    first marked, and each has its note below, in that order."""
+    check(page.marks, "no footnote is marked on the page")
+    for section, marks in page.marks.items():
+        letters = list(dict.fromkeys(marks))
+        expect_equal(letters, [chr(ord("a") + n) for n in range(len(letters))],
+                     f"the footnote marks of {section}, in their order")
+        noted = [note[1] for note in page.section_notes.get(section, []) if note.startswith("^")]
+        expect_equal(noted, letters, f"the footnotes below {section}")
+
+
+def check_sum_adds_up(page):
+    """The herd in numbers adds up to the cent on the page: revenues less the costs of the animals
+    sold are their profit, which the sale years add up to; less the costs of the animals still on
+    the farm, the whole herd's, which the suppliers add up to."""
+    figures = {name.lstrip("−="): value for name, value in page.figures}
+    revenues, sold_costs, sold_profit, farm_costs, whole = (
+        cents(figures[name + " (€)"]) for name in (
+            "Revenues", "Costs of the animals sold", "Profit of the animals sold",
+            "Costs of the animals still on the farm", "Profit of the whole herd"))
+    check(revenues - sold_costs == sold_profit and sold_profit - farm_costs == whole,
+          f"the herd in numbers does not add up: {page.figures}")
+    years = sum(cents(row[-1]) for row in page.tables[1][1:])
+    suppliers = sum(cents(row[-1]) for row in page.tables[0][1:])
+    check(years == sold_profit, f"the sale years add up to {years / 100}, not {sold_profit / 100}")
+    check(suppliers == whole, f"the suppliers add up to {suppliers / 100}, not {whole / 100}")
+    for table in page.tables[:2]:
+        for row in table[1:]:
+            check(cents(row[3]) - cents(row[2]) == cents(row[4]),
+                  f"revenues less costs are not the profit: {row}")
+
+
+def check_large_herd_adds_up():
+    """A herd of 900 animals bought from 7 suppliers, sold over 9 years or still on the farm, for
+    over a million euros: added in single precision, as the accounting menu adds, its sums would be
+    off by cents and no longer add up."""
+    fresh_folder()
+    lines = ["900"]
+    for i in range(1, 901):
+        lines += [f"{i:012d}", f"Supplier {'ABCDEFG'[i % 7]}", f"{i % 28 + 1:02d}/01/16", "Angus",
+                  "m", str(900 + i % 500), "300"]
+        if i % 5 == 0:
+            lines += ["0", "0", "unfilled", "0", "0", "0"]
+        else:
+            gross = 1000 + (i * 7919) % 100000 / 100
+            lines += [str(40 + i % 30), "3.1", f"01/06/{17 + i % 9:02d}", "1", "500", f"{gross:.2f}"]
+    put("large.txt", "\n".join(lines) + "\n")
+    out, _ = run(0, "report", "large.txt")
+    check_sum_adds_up(Page(out.decode("utf-8")))
 
 
 def check_decimal_comma(point_html):
@@ -349,9 +423,11 @@ def check_escaping():
     expect_equal(page.tables[0][1][0], supplier, "escaped supplier name")
     expect_equal(page.tables[2][1][3], "m<i>", "escaped sex")
     # Two gross sale prices of 3e+38 add up beyond the largest single-precision number.
-    expect_equal(page.tables[0][1][3:], ["–^d", "–^d"], "revenues too large to add up")
-    expect_equal(dict(page.figures).get("Revenues (€)"), "–^d", "herd revenues too large to add up")
-    check(any(n.startswith("^d ") for n in page.notes), "no footnote for a sum too large")
+    expect_equal(page.tables[0][1][3:], ["–^a", "–^a"], "revenues too large to add up")
+    expect_equal(dict(page.figures).get("Revenues (€)"), "–^a", "herd revenues too large to add up")
+    check(any(n.startswith("^a Too large to show") for n in page.notes),
+          "no footnote for a sum too large")
+    check_footnotes(page)
     shown = [cell for table in page.tables for row in table for cell in row]
     shown += [value for _, value in page.figures]
     check(not any(re.search(r"inf|nan", cell, re.IGNORECASE) for cell in shown),
@@ -379,9 +455,8 @@ def check_empty_and_damaged():
     for name, message in (
             ("my list.csv", 'my list.csv: is a CSV file, not a herd data file; to make a herd data '
                             'file of it: herd import "my list.csv" HERDFILE'),
-            ("sheet.xlsx", "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; save it "
-                           "as CSV in its spreadsheet program, then use herd import CSVFILE "
-                           "HERDFILE"),
+            ("sheet.xlsx", "sheet.xlsx: is an Excel workbook (.xlsx), not a herd data file; to "
+                           "make a herd data file of it: herd import sheet.xlsx HERDFILE"),
             ("missing.txt", "missing.txt: no such file"),
             ("folder.txt", "folder.txt: is not a regular file"),
             ("short.txt", "short.txt: is not a valid herd data file; no report was written"),
@@ -399,10 +474,10 @@ def check_empty_and_damaged():
 
 def check_command_line():
     fresh_folder()
-    out, _ = run(0, "--help")
-    check(b"\n  herd report herd.txt herd.html\n" in out, "--help: no report example")
+    out, _ = run(0, "report", "--help")
+    check(b"\n  herd report herd.txt herd.html\n" in out, "report --help: no example")
     check(b"\n  herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]\n" in out,
-          "--help: no report usage")
+          "report --help: no usage")
     for arguments in (["report"], ["report", "a.txt", "b.html", "c.html"],
                       ["report", "a.txt", "--force"], ["report", "a.txt", "--replace"]):
         out, err = run(2, *arguments)
@@ -490,6 +565,7 @@ check_command_line()
 page_html = check_test_herd()
 check_decimal_comma(page_html)
 check_accounting_agrees(page_html)
+check_large_herd_adds_up()
 check_long_names()
 check_escaping()
 check_empty_and_damaged()

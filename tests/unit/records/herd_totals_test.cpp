@@ -66,7 +66,7 @@ TEST(HerdTotals, SaleYearKeyIsWhatTheYearTotalsMatch) {
 }
 
 HerdSums Sums(std::int64_t costs, float revenues) {
-  return HerdSums{costs, revenues, 1};
+  return HerdSums{.costs = costs, .revenues = revenues, .fullRevenues = revenues, .members = 1};
 }
 
 TEST(TotalVerdicts, CostsAreNoneAtZeroAndBySupplierBelowZeroToo) {

@@ -46,9 +46,20 @@ TEST(ReportFigures, SaleYearsHoldEveryAnimalWithSaleDetails) {
   EXPECT_EQ(years[2].sums.costs, 1040);
   EXPECT_FLOAT_EQ(years[2].sums.revenues, 806.1F);
   const HerdSummary summary = SummarizeHerd(herd);
-  EXPECT_EQ(summary.sold, 3);
-  EXPECT_EQ(summary.onFarm, 2);
-  EXPECT_EQ(summary.withoutSale, 1);
+  EXPECT_EQ(summary.soldFlag, 3);
+  EXPECT_EQ(summary.sold.members, 4);
+  EXPECT_EQ(summary.onFarm.members, 1);
+  EXPECT_EQ(summary.onFarm.costs, 500);
+  // The headline's sum: the profit of the animals sold is what the years add up to, and less the
+  // costs of the animals still on the farm it is the whole herd's, exactly (in single precision,
+  // 2700 + 806.1 would round).
+  double yearsProfit = 0.0;
+  for (const GroupFigures& year : years) {
+    yearsProfit += FullProfit(year.sums);
+  }
+  EXPECT_EQ(FullProfit(summary.sold), yearsProfit);
+  EXPECT_EQ(FullProfit(summary.sold) - static_cast<double>(summary.onFarm.costs),
+            FullProfit(summary.sums));
 }
 
 TEST(ReportFigures, AFigureThatCannotBeWorkedOutSaysWhy) {
@@ -67,7 +78,7 @@ TEST(ReportFigures, AFigureThatCannotBeWorkedOutSaysWhy) {
   EXPECT_EQ(noWeight.kgGained.gap, Gap::kNoWeightOut);
   EXPECT_EQ(noWeight.dailyGain.gap, Gap::kNoWeightOut);
   EXPECT_EQ(noWeight.breakeven.gap, Gap::kNoWeightOut);
-  EXPECT_EQ(noWeight.margin.value, 1.0 - 520);
+  EXPECT_EQ(noWeight.profit.value, 1.0 - 520);
 }
 
 TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
@@ -78,6 +89,9 @@ TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
     animal.setSupplierName(false, n % 3 == 0 ? "Ann" : n % 3 == 1 ? longName : longName + "X");
     herd.push_back(animal);
   }
+  FarmAnimal onFarm = Animal("01/01/24", "unfilled", 0, 0, 0.0F);
+  MakeUnsold(onFarm);
+  herd.push_back(onFarm);
   const std::vector<GroupFigures> suppliers = BySupplier(herd);
   ASSERT_EQ(suppliers.size(), 3U);
   for (const GroupFigures& supplier : suppliers) {
@@ -85,7 +99,12 @@ TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
     EXPECT_EQ(supplier.sums.members, sums.members);
     EXPECT_EQ(supplier.sums.costs, sums.costs);
     EXPECT_EQ(supplier.sums.revenues, sums.revenues);  // the same additions in the same order
+    EXPECT_EQ(supplier.sold.costs + supplier.onFarm.costs, sums.costs);
+    EXPECT_EQ(supplier.sold.revenues, sums.revenues);
   }
+  EXPECT_EQ(suppliers[0].label, "Ann");
+  EXPECT_EQ(suppliers[0].onFarm.members, 1);
+  EXPECT_EQ(suppliers[0].onFarm.costs, 500);
 }
 
 }  // namespace
