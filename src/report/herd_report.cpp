@@ -62,7 +62,8 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
     return kCommandFailed;
   }
   const auto writePage = [&](std::ostream& page) {
-    WriteReportPage(page, herdFile.string(), *records, sign);
+    WriteReportPage(page, herdFile.string(), *records,
+                    PageOptions{.sign = sign, .weighings = {}, .targetKg = {}});
   };
   return WriteToFileOrOutput(htmlFile, existing, writePage, "the report", records->size(), out,
                              err);

@@ -123,8 +123,8 @@ void AddSummary(PageWriter& page, const HerdSummary& summary) {
 }  // namespace
 
 void WriteReportPage(std::ostream& out, std::string_view fileName, MemberView members,
-                     DecimalSign sign) {
-  PageWriter page(out, sign);
+                     const PageOptions& options) {
+  PageWriter page(out, options.sign);
   const HerdSummary summary = SummarizeHerd(members);
   AddHead(page, fileName);
   AddHeading(page, fileName, summary);

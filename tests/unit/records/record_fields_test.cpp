@@ -127,7 +127,7 @@ TEST(RecordFields, ImportFindsTheColumnsByTheirNamesAndMissesOnlyThoseThatMayBeM
 // CSV heading where a table cell has less room ("Bought" for "Bought date").
 TEST(RecordFields, PageHeadsTheFieldsItShowsAsTheTableDoes) {
   std::ostringstream page;
-  WriteReportPage(page, "herd.txt", std::vector{DistinctAnimal()}, DecimalSign::kPoint);
+  WriteReportPage(page, "herd.txt", std::vector{DistinctAnimal()}, PageOptions{});
   const auto heads = [&page](std::string_view heading) {
     return page.str().find("<th scope=\"col\">" + std::string(heading)) != std::string::npos;
   };

@@ -28,7 +28,8 @@ FarmAnimal SoldFor(float gross) {
 // The page a herd gives, as WriteReportPage writes it.
 std::string Page(const std::vector<FarmAnimal>& herd, DecimalSign sign = DecimalSign::kPoint) {
   std::ostringstream page;
-  WriteReportPage(page, "herd.txt", herd, sign);
+  WriteReportPage(page, "herd.txt", herd,
+                  PageOptions{.sign = sign, .weighings = {}, .targetKg = {}});
   return page.str();
 }
 
