@@ -1,7 +1,9 @@
 #include "report/group_tables.h"
 
 #include <array>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "records/herd_totals.h"
 #include "records/member_view.h"
 #include "records/record_fields.h"
+#include "report/growth_figures.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_text.h"
@@ -68,6 +71,58 @@ constexpr std::array kGroupColumns = {
     GroupColumn{{CellKind::kFigure, "Profit", "€"}, GroupProfitCell},
 };
 
+// What each row's growth columns are written from, with weighing files.
+using GrowthCell = void (*)(PageWriter&, const GroupGrowth&);
+
+struct GrowthColumn {
+  Column header;
+  GrowthCell cell = nullptr;
+};
+
+void GrowthLabelCell(PageWriter& page, const GroupGrowth& group) {
+  page.RowHeader(CellKind::kName, group.label);
+}
+void GrowthCountCell(PageWriter& page, const GroupGrowth& group) {
+  page.WholeCell(group.members);
+}
+void MeanGainCell(PageWriter& page, const GroupGrowth& group) {
+  page.FigureCell(group.meanGain ? Figure{.value = *group.meanGain}
+                                 : Figure{.gap = Gap::kNoGainInGroup},
+                  2);
+}
+void FallingBehindCell(PageWriter& page, const GroupGrowth& group) {
+  page.WholeCell(group.fallingBehind);
+}
+
+// The columns a group's growth adds to its table, after its own.
+constexpr std::array kGrowthColumns = {
+    GrowthColumn{{CellKind::kFigure, "Mean daily gain", "kg/day"}, MeanGainCell},
+    GrowthColumn{{CellKind::kFigure, "Falling behind"}, FallingBehindCell},
+};
+
+// The table by breed: these, then the growth columns.
+constexpr std::array kBreedColumns = {
+    GrowthColumn{{CellKind::kName, FieldOf(RecordField::kBreed).pageHeading}, GrowthLabelCell},
+    GrowthColumn{{CellKind::kFigure, "Animals"}, GrowthCountCell},
+};
+
+constexpr std::string_view kGrowthNote =
+    "The mean daily gain of a group is the mean of its animals' own daily gains, never the gain "
+    "of the group's total weight, which animals weighed on different days would swell; falling "
+    "behind counts its animals on the farm that the growth section names.";
+
+void AddGrowthCells(PageWriter& page, const GroupGrowth& group) {
+  for (const GrowthColumn& column : kGrowthColumns) {
+    column.cell(page, group);
+  }
+}
+
+// The group's growth, found by its label among groups in byte order of their labels.
+const GroupGrowth* GrowthOfGroup(std::span<const GroupGrowth> growth, std::string_view label) {
+  const auto found = std::ranges::lower_bound(growth, label, {}, &GroupGrowth::label);
+  return found != growth.end() && found->label == label ? &*found : nullptr;
+}
+
 // What tells the table by supplier from the table by sale year.
 struct GroupTable {
   std::string_view id;
@@ -96,20 +151,32 @@ void AddGroupChart(PageWriter& page, const GroupTable& table,
   page.Add(".</figcaption>\n</figure>\n");
 }
 
+// The table of the groups, with their growth columns when `growth` holds the groups' growth.
 void AddGroupTable(PageWriter& page, const GroupTable& table,
-                   const std::vector<GroupFigures>& groups) {
+                   const std::vector<GroupFigures>& groups, std::span<const GroupGrowth> growth) {
   page.Add("<div class=\"group\">\n");
   AddGroupChart(page, table, groups);
   page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"groups\">\n");
-  std::array headers = HeadersOf(kGroupColumns);
+  std::vector<Column> headers;
+  for (const GroupColumn& column : kGroupColumns) {
+    headers.push_back(column.header);
+  }
   headers[0].name = table.labelColumn;
   headers[1].name = table.countColumn;
+  if (!growth.empty()) {
+    for (const GrowthColumn& column : kGrowthColumns) {
+      headers.push_back(column.header);
+    }
+  }
   page.HeaderRow(headers);
   page.Add("<tbody>\n");
   for (const GroupFigures& group : groups) {
     page.Add("<tr>");
     for (const GroupColumn& column : kGroupColumns) {
       column.cell(page, group);
+    }
+    if (const GroupGrowth* own = GrowthOfGroup(growth, group.label)) {
+      AddGrowthCells(page, *own);
     }
     page.Add("</tr>\n");
   }
@@ -126,15 +193,47 @@ void AddSection(PageWriter& page, const GroupTable& table) {
 
 }  // namespace
 
-void AddBySupplier(PageWriter& page, MemberView members) {
+void AddBySupplier(PageWriter& page, MemberView members, const HerdGrowth* growth) {
   const GroupTable table{"by-supplier", "By supplier", FieldOf(RecordField::kSupplier).pageHeading,
                          "Animals", "Profit or loss of each supplier's animals (€)"};
   AddSection(page, table);
-  AddGroupTable(page, table, BySupplier(members));
+  const std::vector<GroupGrowth> suppliers =
+      growth == nullptr ? std::vector<GroupGrowth>()
+                        : GrowthByGroup(members, *growth, GrowthGroup::kSupplier);
+  AddGroupTable(page, table, BySupplier(members), suppliers);
   page.Note(
       "Costs are the purchase and processing costs of all of a supplier's animals, sold or "
       "still on the farm; revenues are their gross sale prices. The suppliers add up to the "
       "profit of the whole herd.");
+  if (growth != nullptr) {
+    page.Note(kGrowthNote);
+  }
+  page.Add("</section>\n");
+}
+
+void AddByBreed(PageWriter& page, MemberView members, const HerdGrowth& growth) {
+  page.Add("<section id=\"by-breed\">\n<h2>By breed</h2>\n");
+  page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"groups\">\n");
+  std::vector<Column> headers;
+  for (const auto& columns : {std::span<const GrowthColumn>(kBreedColumns),
+                              std::span<const GrowthColumn>(kGrowthColumns)}) {
+    for (const GrowthColumn& column : columns) {
+      headers.push_back(column.header);
+    }
+  }
+  page.HeaderRow(headers);
+  page.Add("<tbody>\n");
+  for (const GroupGrowth& breed : GrowthByGroup(members, growth, GrowthGroup::kBreed)) {
+    page.Add("<tr>");
+    for (const GrowthColumn& column : kBreedColumns) {
+      column.cell(page, breed);
+    }
+    AddGrowthCells(page, breed);
+    page.Add("</tr>\n");
+  }
+  page.Add("</tbody>\n</table></div>\n");
+  page.Footnotes();
+  page.Note(kGrowthNote);
   page.Add("</section>\n");
 }
 
@@ -146,7 +245,7 @@ void AddBySaleYear(PageWriter& page, MemberView members, const HerdSummary& summ
   if (groups.empty()) {
     page.Add("<p>No animal is sold yet.</p>\n");
   } else {
-    AddGroupTable(page, table, groups);
+    AddGroupTable(page, table, groups, {});
   }
   std::string note =
       "Each animal sold counts in the year of its sold date, " + TwoDigitYearRule() +

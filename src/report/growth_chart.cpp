@@ -1,0 +1,270 @@
+#include "report/growth_chart.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "records/farm_animal.h"
+#include "records/member_view.h"
+#include "report/chart_axis.h"
+#include "report/growth_figures.h"
+#include "report/page_text.h"
+#include "report/page_writer.h"
+#include "report/text_width.h"
+#include "report/weighings.h"
+
+namespace {
+
+// The chart's geometry, in CSS pixels.
+constexpr double kWidth = 640;
+constexpr double kHeight = 300;
+constexpr double kFontSize = 11;  // of every text, as the style sheet sets it
+constexpr double kGap = 8;
+constexpr double kTop = 12;
+constexpr double kDateRow = 28;  // under the plot, for the dates
+constexpr int kMostWeightSteps = 5;
+constexpr std::size_t kLongestTickLabel = 12;
+constexpr std::ptrdiff_t kMostDateTicks = 6;
+constexpr std::size_t kLongestId = 16;  // as a table cell shows an ID
+
+double TextPixels(std::string_view shownText) {
+  return WidthInEms(shownText) * kFontSize;
+}
+
+// What the chart covers: the days and weights of every weighing drawn, and the middle of the
+// weighings of the animals whose gains make the mean on the farm.
+struct Extent {
+  std::chrono::sys_days first{};
+  std::chrono::sys_days last{};
+  double heaviest = 0;
+  bool any = false;
+  double meanDays = 0;  // from `first`
+  double meanKg = 0;
+};
+
+Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGrowth& growth) {
+  Extent extent;
+  double days = 0;
+  double kg = 0;
+  double counted = 0;
+  for (std::size_t place = 0; place < members.size() && place < growth.animals.size(); ++place) {
+    const std::vector<Weighing> all = WeighingsOf(
+        members[place], place < weighings.byMember.size() ? std::span(weighings.byMember[place])
+                                                          : std::span<const Weighing>());
+    if (all.empty()) {
+      continue;
+    }
+    if (!extent.any || all.front().day < extent.first) {
+      extent.first = all.front().day;
+    }
+    if (!extent.any || all.back().day > extent.last) {
+      extent.last = all.back().day;
+    }
+    extent.any = true;
+    const AnimalGrowth& animal = growth.animals[place];
+    const bool inMean = animal.onFarm && animal.dailyGain;
+    for (const Weighing& weighing : all) {
+      extent.heaviest = std::max(extent.heaviest, weighing.kg);
+      if (inMean) {
+        // Days since the epoch: exact in a double, and the middle moves to `first` below.
+        days += static_cast<double>(weighing.day.time_since_epoch().count());
+        kg += weighing.kg;
+        ++counted;
+      }
+    }
+  }
+  if (counted > 0) {
+    extent.meanDays = (days / counted) - static_cast<double>(extent.first.time_since_epoch().count());
+    extent.meanKg = kg / counted;
+  }
+  if (extent.last <= extent.first) {
+    extent.last = extent.first + std::chrono::days{1};  // one day is no span: a day's width
+  }
+  return extent;
+}
+
+// A tick of the time axis: the first of a month, labelled by its year or "mm/yyyy".
+struct DateTick {
+  std::chrono::sys_days day;
+  std::string label;
+};
+
+// Months counted from year 0, so that every few months is a multiple of their number.
+std::ptrdiff_t MonthIndex(const std::chrono::year_month_day& day) {
+  return (std::ptrdiff_t{static_cast<int>(day.year())} * 12) +
+         static_cast<std::ptrdiff_t>(static_cast<unsigned>(day.month())) - 1;
+}
+
+std::ptrdiff_t FloorDiv(std::ptrdiff_t a, std::ptrdiff_t b) {
+  return (a / b) - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+std::string TwoDigitText(unsigned value) {
+  return std::string{static_cast<char>('0' + (value / 10) % 10), static_cast<char>('0' + value % 10)};
+}
+
+// The firsts of the months from `first` to `last`, every 1, 2, 3, 6 months or 1, 2, 5, 10... years,
+// the fewest months apart that keep them to a few.
+std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_days last) {
+  const std::chrono::year_month_day from{first};
+  std::ptrdiff_t low = MonthIndex(from) + (from.day() == std::chrono::day{1} ? 0 : 1);
+  const std::ptrdiff_t high = MonthIndex(std::chrono::year_month_day{last});
+  std::ptrdiff_t step = 1;
+  for (std::ptrdiff_t years = 1;; years *= 10) {
+    bool fits = false;
+    for (const std::ptrdiff_t months :
+         {std::ptrdiff_t{1}, std::ptrdiff_t{2}, std::ptrdiff_t{3}, std::ptrdiff_t{6}, years * 12,
+          years * 24, years * 60}) {
+      step = months;
+      if (FloorDiv(high, step) - FloorDiv(low + step - 1, step) + 1 <= kMostDateTicks) {
+        fits = true;
+        break;
+      }
+    }
+    if (fits) {
+      break;
+    }
+  }
+  std::vector<DateTick> ticks;
+  for (std::ptrdiff_t month = FloorDiv(low + step - 1, step) * step; month <= high; month += step) {
+    const std::chrono::year year{static_cast<int>(FloorDiv(month, 12))};
+    const auto monthOfYear = static_cast<unsigned>(month - (FloorDiv(month, 12) * 12) + 1);
+    const std::chrono::sys_days day{year / std::chrono::month{monthOfYear} / 1};
+    std::string label = std::to_string(static_cast<int>(year));
+    if (step < 12) {
+      label = TwoDigitText(monthOfYear) + "/" + label;
+    }
+    ticks.push_back({day, std::move(label)});
+  }
+  return ticks;
+}
+
+// Where days and weights stand on the chart.
+class Plot {
+ public:
+  Plot(const Extent& extent, const Axis& axis, double left)
+      : first_(extent.first),
+        left_(left),
+        perDay_((kWidth - kGap - left) / static_cast<double>((extent.last - extent.first).count())),
+        low_(axis.Low()),
+        perKg_((kHeight - kDateRow - kTop) / (axis.High() - axis.Low())) {}
+
+  [[nodiscard]] double X(double daysFromFirst) const { return left_ + (daysFromFirst * perDay_); }
+  [[nodiscard]] double X(std::chrono::sys_days day) const {
+    return X(static_cast<double>((day - first_).count()));
+  }
+  [[nodiscard]] double Y(double kg) const { return Bottom() - ((kg - low_) * perKg_); }
+  [[nodiscard]] double Left() const { return left_; }
+  [[nodiscard]] static double Right() { return kWidth - kGap; }
+  [[nodiscard]] static double Bottom() { return kHeight - kDateRow; }
+
+ private:
+  std::chrono::sys_days first_;
+  double left_;
+  double perDay_;
+  double low_;
+  double perKg_;
+};
+
+void AddAxes(PageWriter& page, const Axis& axis, const std::vector<DateTick>& dates,
+             const Plot& plot) {
+  for (const Tick& tick : axis.ticks) {
+    const double y = plot.Y(tick.amount);
+    page.Add(SvgLine(tick.amount == 0 ? "grid zero" : "grid", plot.Left() - 4, y, Plot::Right(), y));
+    page.Add(SvgText("tick", plot.Left() - kGap, y + 4, tick.label));
+  }
+  for (const DateTick& date : dates) {
+    const double x = plot.X(date.day);
+    page.Add(SvgLine("grid", x, kTop, x, Plot::Bottom() + 4));
+    // Centred under its line, but never out of the chart's box.
+    const double half = TextPixels(date.label) / 2;
+    const double labelX = std::clamp(x, half + 1, kWidth - half - 1);
+    page.Add(SvgText("tick date", labelX, Plot::Bottom() + 18, date.label));
+  }
+}
+
+// One animal's line through its weighings, a point on the pixel of the one before left out.
+void AddAnimalLine(PageWriter& page, const FarmAnimal& member, std::span<const Weighing> all,
+                   bool behind, const Plot& plot) {
+  page.Add(behind ? R"(<polyline class="animal behind" points=")"
+                  : R"(<polyline class="animal" points=")");
+  std::string last;
+  for (const Weighing& weighing : all) {
+    std::string point = Coordinate(plot.X(weighing.day)) + "," + Coordinate(plot.Y(weighing.kg));
+    if (point != last) {
+      page.Add(last.empty() ? "" : " ");
+      page.Add(point);
+      last = std::move(point);
+    }
+  }
+  page.Add("\"><title>");
+  page.Add(ShortHtmlText(member.getAnimalid(), kLongestId));
+  page.Add("</title></polyline>\n");
+}
+
+void AddAnimalLines(PageWriter& page, MemberView members, const HerdWeighings& weighings,
+                    const HerdGrowth& growth, const Plot& plot) {
+  // The animals falling behind last, so that their lines lie over the others.
+  for (const bool behind : {false, true}) {
+    for (std::size_t place = 0; place < members.size() && place < growth.animals.size();
+         ++place) {
+      if (growth.animals[place].fallingBehind != behind) {
+        continue;
+      }
+      const std::vector<Weighing> all = WeighingsOf(
+          members[place], place < weighings.byMember.size() ? std::span(weighings.byMember[place])
+                                                            : std::span<const Weighing>());
+      if (!all.empty()) {
+        AddAnimalLine(page, members[place], all, behind, plot);
+      }
+    }
+  }
+}
+
+// The mean gain's line, through the middle of the weighings that make it, cut to the plot.
+void AddMeanLine(PageWriter& page, const Extent& extent, const Axis& axis, double gain,
+                 const Plot& plot) {
+  double from = 0;
+  double to = static_cast<double>((extent.last - extent.first).count());
+  const auto kgAt = [&](double day) { return extent.meanKg + (gain * (day - extent.meanDays)); };
+  if (gain != 0) {
+    const double atLow = extent.meanDays + ((axis.Low() - extent.meanKg) / gain);
+    const double atHigh = extent.meanDays + ((axis.High() - extent.meanKg) / gain);
+    from = std::max(from, std::min(atLow, atHigh));
+    to = std::min(to, std::max(atLow, atHigh));
+  }
+  if (from >= to || !std::isfinite(from) || !std::isfinite(to)) {
+    return;
+  }
+  page.Add(SvgLine("mean", plot.X(from), plot.Y(kgAt(from)), plot.X(to), plot.Y(kgAt(to))));
+}
+
+}  // namespace
+
+void AddGrowthChart(PageWriter& page, MemberView members, const HerdWeighings& weighings,
+                    const HerdGrowth& growth) {
+  const Extent extent = ExtentOf(members, weighings, growth);
+  if (!extent.any) {
+    return;
+  }
+  const Axis axis = AxisFor(0, extent.heaviest, kMostWeightSteps, kLongestTickLabel, page.Sign());
+  double widestTick = 0;
+  for (const Tick& tick : axis.ticks) {
+    widestTick = std::max(widestTick, TextPixels(tick.label));
+  }
+  const Plot plot(extent, axis, kGap + widestTick + kGap);
+  page.Add(SvgStart("growth-chart", "Weight of each animal over time (kg)", "growth", kWidth,
+                    kHeight));
+  AddAxes(page, axis, DateTicks(extent.first, extent.last), plot);
+  AddAnimalLines(page, members, weighings, growth, plot);
+  if (growth.onFarmMean) {
+    AddMeanLine(page, extent, axis, *growth.onFarmMean, plot);
+  }
+  page.Add("</svg>\n");
+}
