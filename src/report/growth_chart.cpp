@@ -37,8 +37,8 @@ double TextPixels(std::string_view shownText) {
   return WidthInEms(shownText) * kFontSize;
 }
 
-// What the chart covers: the days and weights of every weighing drawn, and the middle of the
-// weighings of the animals whose gains make the mean on the farm.
+// What the chart covers: the days and weights of every weighing drawn; and the weighings of the
+// animals whose gains make the mean on the farm: their middle and their first and last days.
 struct Extent {
   std::chrono::sys_days first{};
   std::chrono::sys_days last{};
@@ -46,6 +46,8 @@ struct Extent {
   bool any = false;
   double meanDays = 0;  // from `first`
   double meanKg = 0;
+  double meanFrom = 0;  // days from `first`
+  double meanTo = 0;
 };
 
 Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGrowth& growth) {
@@ -53,6 +55,8 @@ Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGr
   double days = 0;
   double kg = 0;
   double counted = 0;
+  std::chrono::sys_days meanFrom{};
+  std::chrono::sys_days meanTo{};
   for (std::size_t place = 0; place < members.size() && place < growth.animals.size(); ++place) {
     const std::vector<Weighing> all = WeighingsOf(
         members[place], place < weighings.byMember.size() ? std::span(weighings.byMember[place])
@@ -69,6 +73,10 @@ Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGr
     extent.any = true;
     const AnimalGrowth& animal = growth.animals[place];
     const bool inMean = animal.onFarm && animal.dailyGain;
+    if (inMean) {
+      meanFrom = counted == 0 ? all.front().day : std::min(meanFrom, all.front().day);
+      meanTo = counted == 0 ? all.back().day : std::max(meanTo, all.back().day);
+    }
     for (const Weighing& weighing : all) {
       extent.heaviest = std::max(extent.heaviest, weighing.kg);
       if (inMean) {
@@ -82,6 +90,8 @@ Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGr
   if (counted > 0) {
     extent.meanDays = (days / counted) - static_cast<double>(extent.first.time_since_epoch().count());
     extent.meanKg = kg / counted;
+    extent.meanFrom = static_cast<double>((meanFrom - extent.first).count());
+    extent.meanTo = static_cast<double>((meanTo - extent.first).count());
   }
   if (extent.last <= extent.first) {
     extent.last = extent.first + std::chrono::days{1};  // one day is no span: a day's width
@@ -227,11 +237,12 @@ void AddAnimalLines(PageWriter& page, MemberView members, const HerdWeighings& w
   }
 }
 
-// The mean gain's line, through the middle of the weighings that make it, cut to the plot.
+// The mean gain's line, through the middle of the weighings that make it and over their days, cut
+// to the plot.
 void AddMeanLine(PageWriter& page, const Extent& extent, const Axis& axis, double gain,
                  const Plot& plot) {
-  double from = 0;
-  double to = static_cast<double>((extent.last - extent.first).count());
+  double from = extent.meanFrom;
+  double to = extent.meanTo;
   const auto kgAt = [&](double day) { return extent.meanKg + (gain * (day - extent.meanDays)); };
   if (gain != 0) {
     const double atLow = extent.meanDays + ((axis.Low() - extent.meanKg) / gain);
