@@ -1,5 +1,6 @@
 #include "report/growth_section.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -190,6 +191,11 @@ void AddFallingBehind(PageWriter& page, MemberView members, const HerdGrowth& gr
 
 void AddGrowthFigure(PageWriter& page, MemberView members, const HerdWeighings& weighings,
                      const HerdGrowth& growth) {
+  if (std::ranges::none_of(growth.animals,
+                          [](const AnimalGrowth& animal) { return animal.weighings > 0; })) {
+    page.Add("<p>No animal has a weighing to draw.</p>\n");
+    return;
+  }
   page.Add("<figure>\n");
   AddGrowthChart(page, members, weighings, growth);
   std::string caption = "Weight of each animal over time (kg): ";
