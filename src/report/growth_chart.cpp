@@ -22,8 +22,8 @@
 namespace {
 
 // The chart's geometry, in CSS pixels.
-constexpr double kWidth = 640;
-constexpr double kHeight = 300;
+constexpr double kWidth = 480;
+constexpr double kHeight = 280;
 constexpr double kFontSize = 11;  // of every text, as the style sheet sets it
 constexpr double kGap = 8;
 constexpr double kTop = 12;

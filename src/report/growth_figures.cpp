@@ -125,6 +125,9 @@ std::optional<double> DailyGainOf(std::span<const Weighing> weighings) {
 }
 
 TargetDay TargetDayOf(const AnimalGrowth& growth, double targetKg) {
+  if (!growth.onFarm) {
+    return {};
+  }
   if (growth.last && growth.last->kg >= targetKg) {
     return {.reach = TargetReach::kReached};
   }

@@ -34,8 +34,8 @@ struct AnimalGrowth {
   bool fallingBehind = false;  // see HerdGrowth
 };
 
-// When an animal reaches a target weight: already, on a day, after kLastYear, or not to be told
-// (its gain unknown, zero or less).
+// When an animal on the farm reaches a target weight: already, on a day, after kLastYear, or not
+// to be told (its gain unknown, zero or less, or the animal sold).
 enum class TargetReach { kUnknown, kReached, kOnDay, kAfterLastYear };
 
 struct TargetDay {

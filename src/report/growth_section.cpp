@@ -242,9 +242,9 @@ std::string GrowthNote(std::optional<double> targetKg) {
       std::to_string(kFewestGainsToCompare) + " of them at least have one.";
   if (targetKg) {
     note +=
-        " The day an animal reaches the target weight is its last weighing's day and the "
-        "kilograms still to gain over its daily gain, rounded up to a whole day; none is given "
-        "for a daily gain that is unknown, zero or less.";
+        " The day an animal on the farm reaches the target weight is its last weighing's day and "
+        "the kilograms still to gain over its daily gain, rounded up to a whole day; none is "
+        "given for a daily gain that is unknown, zero or less, nor for an animal sold.";
   }
   return note;
 }
@@ -266,7 +266,7 @@ std::string GrowthStyle() {
   growth.push_back(kTargetColumn.header);
   return ColumnStyle("growth", growth) + ColumnStyle("behind", HeadersOf(kBehindColumns)) +
          R"(h3 { font-size: 1.05rem; margin: 1rem 0 0.5rem; }
-#growth figure { max-width: 42rem; }
+#growth figure { max-width: 32rem; }
 svg.growth .date { text-anchor: middle; }
 svg.chart .animal { fill: none; stroke: #4a6f8a; stroke-width: 1; stroke-opacity: 0.55; }
 svg.chart .animal.behind { stroke: #a4161a; stroke-width: 2; stroke-dasharray: 5 3;

@@ -43,10 +43,11 @@ std::string GapNote(Gap gap) {
              " days of its purchase: over so few days what the gut holds swamps what the animal "
              "gained, so no daily gain is worked out.";
     case Gap::kShortWeighingSpan:
-      return "Its weighings, with the weight in and the weight out, lie fewer than " +
+      return "Its first and last weighings (the weight in and the weight out among them) lie "
+             "fewer than " +
              std::to_string(kShortestGainSpan) +
-             " days apart: over so few days what the gut holds swamps what the animal gained, so "
-             "no daily gain is worked out.";
+             " days apart, or it has no two: over so few days what the gut holds swamps what the "
+             "animal gained, so no daily gain is worked out.";
     case Gap::kNoGainInGroup: return "None of the group's animals has a daily gain.";
     case Gap::kTooLarge:
     case Gap::kNone: break;

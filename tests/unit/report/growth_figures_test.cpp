@@ -90,7 +90,8 @@ TEST(GrowthFigures, TheDailyGainIsTheLeastSquaresSlopeOverFourteenDaysOrMore) {
 
 TEST(GrowthFigures, TheTargetDayIsRoundedUpAndBoundedByTheHerdsYears) {
   const auto growth = [](double lastKg, std::optional<double> gain, int lastDay = 40) {
-    return AnimalGrowth{.weighings = 2, .last = On(lastDay, lastKg), .dailyGain = gain};
+    return AnimalGrowth{
+        .weighings = 2, .last = On(lastDay, lastKg), .dailyGain = gain, .onFarm = true};
   };
   struct Case {
     AnimalGrowth growth;
@@ -108,6 +109,8 @@ TEST(GrowthFigures, TheTargetDayIsRoundedUpAndBoundedByTheHerdsYears) {
       {growth(500, -0.3), TargetReach::kUnknown, 0},
       {growth(100, 0.001), TargetReach::kAfterLastYear, 0},
       {AnimalGrowth{}, TargetReach::kUnknown, 0},
+      {AnimalGrowth{.weighings = 2, .last = On(40, 500), .dailyGain = 1.0, .onFarm = false},
+       TargetReach::kUnknown, 0},  // sold: no target
   };
   for (std::size_t index = 0; index < cases.size(); ++index) {
     SCOPED_TRACE(index);
@@ -120,7 +123,8 @@ TEST(GrowthFigures, TheTargetDayIsRoundedUpAndBoundedByTheHerdsYears) {
   }
   // The last day the herd's years hold, and the day after it.
   const sys_days lastDay{std::chrono::year{2099} / 12 / 31};
-  const AnimalGrowth late{.weighings = 2, .last = Weighing{lastDay - days{10}, 590}, .dailyGain = 1};
+  const AnimalGrowth late{
+      .weighings = 2, .last = Weighing{lastDay - days{10}, 590}, .dailyGain = 1, .onFarm = true};
   EXPECT_EQ(TargetDayOf(late, 600).day, lastDay);
   EXPECT_EQ(TargetDayOf(late, 601).reach, TargetReach::kAfterLastYear);
 }
