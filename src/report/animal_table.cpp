@@ -196,9 +196,8 @@ void AddEachAnimal(PageWriter& page, MemberView members, const HerdGrowth* growt
   page.HeaderRow(HeadersOf(kAnimalColumns));
   page.Add("<tbody>\n");
   for (std::size_t place = 0; place < members.size(); ++place) {
-    const AnimalGrowth* animal = growth != nullptr && place < growth->animals.size()
-                                     ? &growth->animals[place]
-                                     : nullptr;
+    const AnimalGrowth* animal =
+        growth != nullptr && place < growth->animals.size() ? &growth->animals[place] : nullptr;
     AddAnimalRow(page, members[place], animal);
   }
   page.Add("</tbody>\n</table></div>\n");

@@ -1,7 +1,7 @@
 #include "report/group_tables.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,9 +86,8 @@ void GrowthCountCell(PageWriter& page, const GroupGrowth& group) {
   page.WholeCell(group.members);
 }
 void MeanGainCell(PageWriter& page, const GroupGrowth& group) {
-  page.FigureCell(group.meanGain ? Figure{.value = *group.meanGain}
-                                 : Figure{.gap = Gap::kNoGainInGroup},
-                  2);
+  page.FigureCell(
+      group.meanGain ? Figure{.value = *group.meanGain} : Figure{.gap = Gap::kNoGainInGroup}, 2);
 }
 void FallingBehindCell(PageWriter& page, const GroupGrowth& group) {
   page.WholeCell(group.fallingBehind);
@@ -158,6 +157,7 @@ void AddGroupTable(PageWriter& page, const GroupTable& table,
   AddGroupChart(page, table, groups);
   page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"groups\">\n");
   std::vector<Column> headers;
+  headers.reserve(kGroupColumns.size() + kGrowthColumns.size());
   for (const GroupColumn& column : kGroupColumns) {
     headers.push_back(column.header);
   }

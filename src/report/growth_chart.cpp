@@ -37,64 +37,61 @@ double TextPixels(std::string_view shownText) {
   return WidthInEms(shownText) * kFontSize;
 }
 
-// What the chart covers: the days and weights of every weighing drawn; and the weighings of the
-// animals whose gains make the mean on the farm: their middle and their first and last days.
-struct Extent {
+// The days a set of weighings covers, and their middle.
+struct WeighedDays {
   std::chrono::sys_days first{};
   std::chrono::sys_days last{};
-  double heaviest = 0;
-  bool any = false;
-  double meanDays = 0;  // from `first`
-  double meanKg = 0;
-  double meanFrom = 0;  // days from `first`
-  double meanTo = 0;
+  double days = 0;  // the sum of their days since the epoch, exact in a double
+  double kg = 0;
+  double count = 0;
+
+  // Adds weighings in day order, at least one.
+  void Add(std::span<const Weighing> weighings) {
+    first = count == 0 ? weighings.front().day : std::min(first, weighings.front().day);
+    last = count == 0 ? weighings.back().day : std::max(last, weighings.back().day);
+    for (const Weighing& weighing : weighings) {
+      days += static_cast<double>(weighing.day.time_since_epoch().count());
+      kg += weighing.kg;
+      ++count;
+    }
+  }
+  // Days from `from` to the middle of the weighings.
+  [[nodiscard]] double MiddleDay(std::chrono::sys_days from) const {
+    return (days / count) - static_cast<double>(from.time_since_epoch().count());
+  }
 };
+
+// What the chart covers: every weighing drawn, the heaviest of them, and the weighings of the
+// animals whose gains make the mean on the farm.
+struct Extent {
+  WeighedDays drawn;
+  WeighedDays mean;
+  double heaviest = 0;
+};
+
+std::span<const Weighing> FilesWeighings(const HerdWeighings& weighings, std::size_t place) {
+  return place < weighings.byMember.size() ? std::span(weighings.byMember[place])
+                                           : std::span<const Weighing>();
+}
 
 Extent ExtentOf(MemberView members, const HerdWeighings& weighings, const HerdGrowth& growth) {
   Extent extent;
-  double days = 0;
-  double kg = 0;
-  double counted = 0;
-  std::chrono::sys_days meanFrom{};
-  std::chrono::sys_days meanTo{};
   for (std::size_t place = 0; place < members.size() && place < growth.animals.size(); ++place) {
-    const std::vector<Weighing> all = WeighingsOf(
-        members[place], place < weighings.byMember.size() ? std::span(weighings.byMember[place])
-                                                          : std::span<const Weighing>());
+    const std::vector<Weighing> all = WeighingsOf(members[place], FilesWeighings(weighings, place));
     if (all.empty()) {
       continue;
     }
-    if (!extent.any || all.front().day < extent.first) {
-      extent.first = all.front().day;
-    }
-    if (!extent.any || all.back().day > extent.last) {
-      extent.last = all.back().day;
-    }
-    extent.any = true;
+    extent.drawn.Add(all);
     const AnimalGrowth& animal = growth.animals[place];
-    const bool inMean = animal.onFarm && animal.dailyGain;
-    if (inMean) {
-      meanFrom = counted == 0 ? all.front().day : std::min(meanFrom, all.front().day);
-      meanTo = counted == 0 ? all.back().day : std::max(meanTo, all.back().day);
+    if (animal.onFarm && animal.dailyGain) {
+      extent.mean.Add(all);
     }
     for (const Weighing& weighing : all) {
       extent.heaviest = std::max(extent.heaviest, weighing.kg);
-      if (inMean) {
-        // Days since the epoch: exact in a double, and the middle moves to `first` below.
-        days += static_cast<double>(weighing.day.time_since_epoch().count());
-        kg += weighing.kg;
-        ++counted;
-      }
     }
   }
-  if (counted > 0) {
-    extent.meanDays = (days / counted) - static_cast<double>(extent.first.time_since_epoch().count());
-    extent.meanKg = kg / counted;
-    extent.meanFrom = static_cast<double>((meanFrom - extent.first).count());
-    extent.meanTo = static_cast<double>((meanTo - extent.first).count());
-  }
-  if (extent.last <= extent.first) {
-    extent.last = extent.first + std::chrono::days{1};  // one day is no span: a day's width
+  if (extent.drawn.last <= extent.drawn.first) {
+    extent.drawn.last = extent.drawn.first + std::chrono::days{1};  // a day's width, at least
   }
   return extent;
 }
@@ -116,7 +113,8 @@ std::ptrdiff_t FloorDiv(std::ptrdiff_t a, std::ptrdiff_t b) {
 }
 
 std::string TwoDigitText(unsigned value) {
-  return std::string{static_cast<char>('0' + (value / 10) % 10), static_cast<char>('0' + value % 10)};
+  return std::string{static_cast<char>('0' + (value / 10) % 10),
+                     static_cast<char>('0' + value % 10)};
 }
 
 // The firsts of the months from `first` to `last`, every 1, 2, 3, 6 months or 1, 2, 5, 10... years,
@@ -128,9 +126,8 @@ std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_da
   std::ptrdiff_t step = 1;
   for (std::ptrdiff_t years = 1;; years *= 10) {
     bool fits = false;
-    for (const std::ptrdiff_t months :
-         {std::ptrdiff_t{1}, std::ptrdiff_t{2}, std::ptrdiff_t{3}, std::ptrdiff_t{6}, years * 12,
-          years * 24, years * 60}) {
+    for (const std::ptrdiff_t months : {std::ptrdiff_t{1}, std::ptrdiff_t{2}, std::ptrdiff_t{3},
+                                        std::ptrdiff_t{6}, years * 12, years * 24, years * 60}) {
       step = months;
       if (FloorDiv(high, step) - FloorDiv(low + step - 1, step) + 1 <= kMostDateTicks) {
         fits = true;
@@ -148,7 +145,7 @@ std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_da
     const std::chrono::sys_days day{year / std::chrono::month{monthOfYear} / 1};
     std::string label = std::to_string(static_cast<int>(year));
     if (step < 12) {
-      label = TwoDigitText(monthOfYear) + "/" + label;
+      label.insert(0, TwoDigitText(monthOfYear) + "/");
     }
     ticks.push_back({day, std::move(label)});
   }
@@ -158,10 +155,10 @@ std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_da
 // Where days and weights stand on the chart.
 class Plot {
  public:
-  Plot(const Extent& extent, const Axis& axis, double left)
-      : first_(extent.first),
+  Plot(const WeighedDays& drawn, const Axis& axis, double left)
+      : first_(drawn.first),
         left_(left),
-        perDay_((kWidth - kGap - left) / static_cast<double>((extent.last - extent.first).count())),
+        perDay_((kWidth - kGap - left) / static_cast<double>((drawn.last - drawn.first).count())),
         low_(axis.Low()),
         perKg_((kHeight - kDateRow - kTop) / (axis.High() - axis.Low())) {}
 
@@ -186,7 +183,8 @@ void AddAxes(PageWriter& page, const Axis& axis, const std::vector<DateTick>& da
              const Plot& plot) {
   for (const Tick& tick : axis.ticks) {
     const double y = plot.Y(tick.amount);
-    page.Add(SvgLine(tick.amount == 0 ? "grid zero" : "grid", plot.Left() - 4, y, Plot::Right(), y));
+    page.Add(
+        SvgLine(tick.amount == 0 ? "grid zero" : "grid", plot.Left() - 4, y, Plot::Right(), y));
     page.Add(SvgText("tick", plot.Left() - kGap, y + 4, tick.label));
   }
   for (const DateTick& date : dates) {
@@ -222,14 +220,12 @@ void AddAnimalLines(PageWriter& page, MemberView members, const HerdWeighings& w
                     const HerdGrowth& growth, const Plot& plot) {
   // The animals falling behind last, so that their lines lie over the others.
   for (const bool behind : {false, true}) {
-    for (std::size_t place = 0; place < members.size() && place < growth.animals.size();
-         ++place) {
+    for (std::size_t place = 0; place < members.size() && place < growth.animals.size(); ++place) {
       if (growth.animals[place].fallingBehind != behind) {
         continue;
       }
-      const std::vector<Weighing> all = WeighingsOf(
-          members[place], place < weighings.byMember.size() ? std::span(weighings.byMember[place])
-                                                            : std::span<const Weighing>());
+      const std::vector<Weighing> all =
+          WeighingsOf(members[place], FilesWeighings(weighings, place));
       if (!all.empty()) {
         AddAnimalLine(page, members[place], all, behind, plot);
       }
@@ -241,12 +237,16 @@ void AddAnimalLines(PageWriter& page, MemberView members, const HerdWeighings& w
 // to the plot.
 void AddMeanLine(PageWriter& page, const Extent& extent, const Axis& axis, double gain,
                  const Plot& plot) {
-  double from = extent.meanFrom;
-  double to = extent.meanTo;
-  const auto kgAt = [&](double day) { return extent.meanKg + (gain * (day - extent.meanDays)); };
+  const WeighedDays& mean = extent.mean;
+  const std::chrono::sys_days first = extent.drawn.first;
+  double from = static_cast<double>((mean.first - first).count());
+  double to = static_cast<double>((mean.last - first).count());
+  const double middleDay = mean.MiddleDay(first);
+  const double middleKg = mean.kg / mean.count;
+  const auto kgAt = [&](double day) { return middleKg + (gain * (day - middleDay)); };
   if (gain != 0) {
-    const double atLow = extent.meanDays + ((axis.Low() - extent.meanKg) / gain);
-    const double atHigh = extent.meanDays + ((axis.High() - extent.meanKg) / gain);
+    const double atLow = middleDay + ((axis.Low() - middleKg) / gain);
+    const double atHigh = middleDay + ((axis.High() - middleKg) / gain);
     from = std::max(from, std::min(atLow, atHigh));
     to = std::min(to, std::max(atLow, atHigh));
   }
@@ -261,7 +261,7 @@ void AddMeanLine(PageWriter& page, const Extent& extent, const Axis& axis, doubl
 void AddGrowthChart(PageWriter& page, MemberView members, const HerdWeighings& weighings,
                     const HerdGrowth& growth) {
   const Extent extent = ExtentOf(members, weighings, growth);
-  if (!extent.any) {
+  if (extent.drawn.count == 0) {
     return;
   }
   const Axis axis = AxisFor(0, extent.heaviest, kMostWeightSteps, kLongestTickLabel, page.Sign());
@@ -269,12 +269,12 @@ void AddGrowthChart(PageWriter& page, MemberView members, const HerdWeighings& w
   for (const Tick& tick : axis.ticks) {
     widestTick = std::max(widestTick, TextPixels(tick.label));
   }
-  const Plot plot(extent, axis, kGap + widestTick + kGap);
-  page.Add(SvgStart("growth-chart", "Weight of each animal over time (kg)", "growth", kWidth,
-                    kHeight));
-  AddAxes(page, axis, DateTicks(extent.first, extent.last), plot);
+  const Plot plot(extent.drawn, axis, kGap + widestTick + kGap);
+  page.Add(
+      SvgStart("growth-chart", "Weight of each animal over time (kg)", "growth", kWidth, kHeight));
+  AddAxes(page, axis, DateTicks(extent.drawn.first, extent.drawn.last), plot);
   AddAnimalLines(page, members, weighings, growth, plot);
-  if (growth.onFarmMean) {
+  if (growth.onFarmMean && extent.mean.count > 0) {
     AddMeanLine(page, extent, axis, *growth.onFarmMean, plot);
   }
   page.Add("</svg>\n");

@@ -72,7 +72,8 @@ void MarkFallingBehind(HerdGrowth& growth) {
   growth.rule = BehindRule::kApplied;
   for (AnimalGrowth& animal : growth.animals) {
     // Below 3/4 of sum / count, without dividing: a gain of exactly three quarters is not below.
-    animal.fallingBehind = animal.onFarm && animal.dailyGain && *animal.dailyGain * 4 * count < 3 * sum;
+    animal.fallingBehind =
+        animal.onFarm && animal.dailyGain && *animal.dailyGain * 4 * count < 3 * sum;
     growth.fallingBehind += animal.fallingBehind ? 1 : 0;
   }
 }

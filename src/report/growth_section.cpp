@@ -127,7 +127,7 @@ std::string GainText(PageWriter& page, double gain) {
 }
 
 void StartTable(PageWriter& page, std::string_view kind, const std::vector<Column>& headers) {
-  page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"");
+  page.Add(R"(<div class="table" tabindex="0"><table class=")");
   page.Add(kind);
   page.Add("\">\n");
   page.HeaderRow(headers);
@@ -167,12 +167,12 @@ void AddFallingBehind(PageWriter& page, MemberView members, const HerdGrowth& gr
   }
   page.Add("<h3>Falling behind</h3>\n");
   const int count = growth.fallingBehind;
-  page.Add(Element(
-      "p", {},
-      WholeText(count) + (count == 1 ? " animal" : " animals") +
-          " on the farm " + (count == 1 ? "gains" : "gain") +
-          " less than three quarters of the mean daily gain of the animals on the farm, " +
-          GainText(page, growth.onFarmMean.value_or(0)) + ":"));
+  page.Add(
+      Element("p", {},
+              WholeText(count) + (count == 1 ? " animal" : " animals") + " on the farm " +
+                  (count == 1 ? "gains" : "gain") +
+                  " less than three quarters of the mean daily gain of the animals on the farm, " +
+                  GainText(page, growth.onFarmMean.value_or(0)) + ":"));
   page.Add("\n");
   StartTable(page, "behind", HeaderList(kBehindColumns));
   for (std::size_t place = 0; place < members.size() && place < growth.animals.size(); ++place) {
@@ -192,7 +192,7 @@ void AddFallingBehind(PageWriter& page, MemberView members, const HerdGrowth& gr
 void AddGrowthFigure(PageWriter& page, MemberView members, const HerdWeighings& weighings,
                      const HerdGrowth& growth) {
   if (std::ranges::none_of(growth.animals,
-                          [](const AnimalGrowth& animal) { return animal.weighings > 0; })) {
+                           [](const AnimalGrowth& animal) { return animal.weighings > 0; })) {
     page.Add("<p>No animal has a weighing to draw.</p>\n");
     return;
   }

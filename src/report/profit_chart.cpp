@@ -161,8 +161,8 @@ std::string UprightChart(std::string_view id, std::string_view description,
   const Scale scale(axis, plotBottom, kTop);
   std::string svg = SvgStart(id, description, "upright", width, height);
   for (const Tick& tick : axis.ticks) {
-    svg +=
-        SvgLine(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap, scale.At(tick.amount));
+    svg += SvgLine(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap,
+                   scale.At(tick.amount));
     svg += SvgText("tick", left - kGap, scale.At(tick.amount) + 4, tick.label);
   }
   const double zero = scale.At(0);

@@ -27,8 +27,12 @@ Weighing On(int day, double kg) {
 
 // An animal bought on 01/01/24 at `inKg`, still on the farm.
 FarmAnimal OnFarm(int inKg = 300, std::string breed = "Angus") {
-  FarmAnimal animal =
-      RecordBuilder().Supplier("Ann").Breed(std::move(breed)).Bought("01/01/24").WeightIn(inKg).Build();
+  FarmAnimal animal = RecordBuilder()
+                          .Supplier("Ann")
+                          .Breed(std::move(breed))
+                          .Bought("01/01/24")
+                          .WeightIn(inKg)
+                          .Build();
   MakeUnsold(animal);
   return animal;
 }
@@ -63,8 +67,7 @@ TEST(GrowthFigures, TheWeightsInAndOutAreWeighingsUnlessAFileWeighedThatDay) {
   EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("##/##/##", 300, "31/01/24", 0), files)),
             (Shown{{0, 297.5}, {10, 312}, {30, 341}}));
   // Bought and sold on one day: one weighing that day, the weight out.
-  EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("01/01/24", 300, "01/01/24", 310), {})),
-            (Shown{{0, 310}}));
+  EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("01/01/24", 300, "01/01/24", 310), {})), (Shown{{0, 310}}));
 }
 
 TEST(GrowthFigures, TheDailyGainIsTheLeastSquaresSlopeOverFourteenDaysOrMore) {

@@ -68,10 +68,10 @@ std::string WeighedPage(const std::vector<FarmAnimal>& herd, HerdWeighings weigh
                         std::optional<double> targetKg = std::nullopt) {
   weighings.given = true;
   std::ostringstream page;
-  WriteReportPage(page, "herd.txt", herd,
-                  PageOptions{.sign = DecimalSign::kPoint,
-                              .weighings = std::move(weighings),
-                              .targetKg = targetKg});
+  WriteReportPage(
+      page, "herd.txt", herd,
+      PageOptions{
+          .sign = DecimalSign::kPoint, .weighings = std::move(weighings), .targetKg = targetKg});
   return page.str();
 }
 
@@ -96,8 +96,8 @@ Weighing On(int day, double kg) {
 TEST(ReportPage, OnlyAPageWithWeighingFilesHasTheGrowthParts) {
   const std::vector<FarmAnimal> herd = {OnFarm("000000000001"), OnFarm("<b>&2")};
   const std::string plain = Page(herd);
-  for (const std::string part : {"id=\"growth\"", "id=\"by-breed\"", "Mean daily gain",
-                                 "polyline", "Falling behind"}) {
+  for (const std::string part :
+       {"id=\"growth\"", "id=\"by-breed\"", "Mean daily gain", "polyline", "Falling behind"}) {
     EXPECT_EQ(plain.find(part), std::string::npos) << part;
   }
   const std::string weighed =
