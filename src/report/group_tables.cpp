@@ -21,15 +21,19 @@
 
 namespace {
 
-// What each row of the table by supplier or by sale year is written from.
-using GroupCell = void (*)(PageWriter&, const GroupFigures&);
-
-struct GroupColumn {
+// A column of a table of groups: its header, and the cell of a group's row, written from the
+// group's figures (by supplier, by sale year) or its growth (by breed, and the growth columns).
+template <typename Group>
+struct ColumnOf {
   Column header;
-  GroupCell cell = nullptr;
+  void (*cell)(PageWriter&, const Group&) = nullptr;
 };
+using GroupColumn = ColumnOf<GroupFigures>;
+using GrowthColumn = ColumnOf<GroupGrowth>;
 
-void GroupLabelCell(PageWriter& page, const GroupFigures& group) {
+// The group's name (or year), which names its row.
+template <typename Group>
+void LabelCell(PageWriter& page, const Group& group) {
   page.RowHeader(CellKind::kName, group.label);
 }
 void GroupCountCell(PageWriter& page, const GroupFigures& group) {
@@ -64,24 +68,13 @@ void GroupProfitCell(PageWriter& page, const GroupFigures& group) {
 // The columns of the tables by supplier and by sale year, in their order. The first two take
 // their names from the table (GroupTable).
 constexpr std::array kGroupColumns = {
-    GroupColumn{{CellKind::kName, "", {}}, GroupLabelCell},
+    GroupColumn{{CellKind::kName, "", {}}, LabelCell<GroupFigures>},
     GroupColumn{{CellKind::kFigure, "", {}}, GroupCountCell},
     GroupColumn{{CellKind::kFigure, "Costs", "€"}, GroupCostsCell},
     GroupColumn{{CellKind::kFigure, "Revenues", "€"}, GroupRevenuesCell},
     GroupColumn{{CellKind::kFigure, "Profit", "€"}, GroupProfitCell},
 };
 
-// What each row's growth columns are written from, with weighing files.
-using GrowthCell = void (*)(PageWriter&, const GroupGrowth&);
-
-struct GrowthColumn {
-  Column header;
-  GrowthCell cell = nullptr;
-};
-
-void GrowthLabelCell(PageWriter& page, const GroupGrowth& group) {
-  page.RowHeader(CellKind::kName, group.label);
-}
 void GrowthCountCell(PageWriter& page, const GroupGrowth& group) {
   page.WholeCell(group.members);
 }
@@ -101,7 +94,8 @@ constexpr std::array kGrowthColumns = {
 
 // The table by breed: these, then the growth columns.
 constexpr std::array kBreedColumns = {
-    GrowthColumn{{CellKind::kName, FieldOf(RecordField::kBreed).pageHeading}, GrowthLabelCell},
+    GrowthColumn{{CellKind::kName, FieldOf(RecordField::kBreed).pageHeading},
+                 LabelCell<GroupGrowth>},
     GrowthColumn{{CellKind::kFigure, "Animals"}, GrowthCountCell},
 };
 
