@@ -197,14 +197,18 @@ void AddAxes(PageWriter& page, const Axis& axis, const std::vector<DateTick>& da
   }
 }
 
+// A coordinate to the pixel: the points of the animals' lines, of which there may be many.
+std::string PixelText(double value) {
+  return std::to_string(std::lround(value));
+}
+
 // One animal's line through its weighings, a point on the pixel of the one before left out.
 void AddAnimalLine(PageWriter& page, const FarmAnimal& member, std::span<const Weighing> all,
                    bool behind, const Plot& plot) {
-  page.Add(behind ? R"(<polyline class="animal behind" points=")"
-                  : R"(<polyline class="animal" points=")");
+  page.Add(behind ? R"(<polyline class="behind" points=")" : R"(<polyline points=")");
   std::string last;
   for (const Weighing& weighing : all) {
-    std::string point = Coordinate(plot.X(weighing.day)) + "," + Coordinate(plot.Y(weighing.kg));
+    std::string point = PixelText(plot.X(weighing.day)) + "," + PixelText(plot.Y(weighing.kg));
     if (point != last) {
       page.Add(last.empty() ? "" : " ");
       page.Add(point);

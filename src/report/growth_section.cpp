@@ -268,8 +268,8 @@ std::string GrowthStyle() {
          R"(h3 { font-size: 1.05rem; margin: 1rem 0 0.5rem; }
 #growth figure { max-width: 32rem; }
 svg.growth .date { text-anchor: middle; }
-svg.chart .animal { fill: none; stroke: #4a6f8a; stroke-width: 1; stroke-opacity: 0.55; }
-svg.chart .animal.behind { stroke: #a4161a; stroke-width: 2; stroke-dasharray: 5 3;
+svg.growth polyline { fill: none; stroke: #4a6f8a; stroke-width: 1; stroke-opacity: 0.55; }
+svg.growth polyline.behind { stroke: #a4161a; stroke-width: 2; stroke-dasharray: 5 3;
   stroke-opacity: 1; }
 svg.chart .mean { stroke: #1a1a1a; stroke-width: 2; stroke-dasharray: 9 4; }
 )";

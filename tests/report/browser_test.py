@@ -519,7 +519,7 @@ class Dom(html.parser.HTMLParser):
             self.chart_bars[-1] += 1
         elif tag == "script":
             self.scripts += 1
-        elif tag == "polyline" and "animal" in classes:
+        elif tag == "polyline":
             self.animal_lines += 1
             self.behind_lines += "behind" in classes
 

@@ -357,7 +357,7 @@ def check_figures(what, page, animals, weighed):
                      [(name, value) for (k, name), value in groups.items() if k == key],
                      f"{what}: mean gains and animals falling behind by {key}")
     expect_equal(sum(page.lines.values()), len(animals), f"{what}: the chart's lines")
-    expect_equal(page.lines.get("animal behind", 0), len(behind), f"{what}: lines falling behind")
+    expect_equal(page.lines.get("behind", 0), len(behind), f"{what}: lines falling behind")
     return mean, known
 
 

@@ -133,7 +133,7 @@ TEST(ReportPage, TheGrowthChartStaysSmallBesideTheWeighingsItDraws) {
   EXPECT_EQ(Count(page, "<polyline"), std::size_t{kAnimals});
   // Gains of 0.17 to 1.17 kg a day: those of 0.17 and 0.33 fall behind a mean of 0.67.
   EXPECT_NE(page.find("<h3>Falling behind</h3>"), std::string::npos);
-  EXPECT_EQ(Count(page, "<polyline class=\"animal behind\""), std::size_t{286});
+  EXPECT_EQ(Count(page, "<polyline class=\"behind\""), std::size_t{286});
   EXPECT_EQ(Count(page, "<line class=\"mean\""), std::size_t{1});
 }
 
