@@ -19,10 +19,11 @@
 
 namespace {
 
-// A day a date of the herd names, with the weight of that day when it is a weighing.
+// A day a date of the herd names, with the weight of that day when it is a weighing: one that no
+// animal weighs is a mistake, which would flatten every other line of the chart.
 std::optional<Weighing> RecordWeighing(std::string_view date, int kg) {
   const auto day = CalendarDay(date);
-  if (kg <= 0 || !day) {
+  if (kg <= 0 || kg > kHeaviestKg || !day) {
     return std::nullopt;
   }
   return Weighing{std::chrono::sys_days{*day}, static_cast<double>(kg)};

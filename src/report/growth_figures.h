@@ -17,7 +17,8 @@
 
 // An animal's weighings in day order, at most one a day: those of the weighing files, with the
 // weight in on the bought date and the weight out on the sold date, each only when it is above 0
-// kg and its date is a day of the calendar. A file's weighing on either day takes its place.
+// kg (and at most kHeaviestKg) and its date is a day of the calendar. A file's weighing on either
+// day takes its place.
 std::vector<Weighing> WeighingsOf(const FarmAnimal& member, std::span<const Weighing> fromFiles);
 
 // The average daily gain in kg a day: the least-squares slope of weight on day over all the

@@ -62,8 +62,11 @@ TEST(GrowthFigures, TheWeightsInAndOutAreWeighingsUnlessAFileWeighedThatDay) {
   EXPECT_EQ(DaysAndKg(WeighingsOf(sold, {})), (Shown{{0, 300}, {30, 345}}));
   const std::vector<Weighing> files = {On(0, 297.5), On(10, 312), On(30, 341)};
   EXPECT_EQ(DaysAndKg(WeighingsOf(sold, files)), (Shown{{0, 297.5}, {10, 312}, {30, 341}}));
-  // A weight of 0 or a date that names no day is no weighing; a file's weighings stay.
+  // A weight of 0 or one no animal weighs, or a date that names no day, is no weighing; a
+  // file's weighings stay.
   EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("01/01/24", 0, "31/02/24", 345), {})), Shown{});
+  EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("01/01/24", 2000, "31/01/24", 2001), {})),
+            (Shown{{0, 2000}}));
   EXPECT_EQ(DaysAndKg(WeighingsOf(Sold("##/##/##", 300, "31/01/24", 0), files)),
             (Shown{{0, 297.5}, {10, 312}, {30, 341}}));
   // Bought and sold on one day: one weighing that day, the weight out.

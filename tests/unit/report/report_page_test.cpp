@@ -15,6 +15,7 @@
 #include "records/herd_rules.h"
 #include "report/page_text.h"
 #include "report/weighings.h"
+#include "storage/herd_file_text.h"
 
 namespace {
 
@@ -129,12 +130,39 @@ TEST(ReportPage, TheGrowthChartStaysSmallBesideTheWeighingsItDraws) {
     weighings.byMember.push_back(std::move(own));
   }
   const std::string page = WeighedPage(herd, std::move(weighings), 600);
-  EXPECT_LT(page.size(), (std::size_t{4} * 13 * kAnimals * kWeighings) + (std::size_t{1} << 20));
+  EXPECT_LT(page.size(), (std::size_t{4} * 13 * kAnimals * kWeighings) + 1'000'000);
   EXPECT_EQ(Count(page, "<polyline"), std::size_t{kAnimals});
   // Gains of 0.17 to 1.17 kg a day: those of 0.17 and 0.33 fall behind a mean of 0.67.
   EXPECT_NE(page.find("<h3>Falling behind</h3>"), std::string::npos);
   EXPECT_EQ(Count(page, "<polyline class=\"behind\""), std::size_t{286});
   EXPECT_EQ(Count(page, "<line class=\"mean\""), std::size_t{1});
+}
+
+TEST(ReportPage, TheGrowthPartsKeepAHostileHerdsPageWithinItsBound) {
+  // 1000 animals sold, each its own supplier and breed, with amounts that take the most room a
+  // figure takes and the weights in and out the only weighings (an empty weighing file): the page
+  // stays within four times the files and a megabyte.
+  std::vector<FarmAnimal> herd;
+  for (int n = 1; n <= 1000; ++n) {
+    herd.push_back(RecordBuilder()
+                       .Id(std::to_string(100000000000 + n))
+                       .Supplier("S" + std::to_string(n))
+                       .Breed("B" + std::to_string(n))
+                       .Bought("01/02/24")
+                       .Cost(-2147483647)
+                       .WeightIn(1)
+                       .ProcessingCost(-2147483647)
+                       .Sold("01/09/24")
+                       .SoldFlag(1)
+                       .WeightOut(1999)
+                       .GrossPrice(3.4e38F)
+                       .Build());
+  }
+  const std::string emptyWeighingFile = "ID,Date,Weight\n";
+  const std::string page =
+      WeighedPage(herd, {.given = true, .byMember = std::vector<std::vector<Weighing>>(1000)}, 600);
+  EXPECT_LE(page.size(), (4 * (HerdFileText(herd).size() + emptyWeighingFile.size())) + 1'000'000);
+  EXPECT_EQ(Count(page, "<polyline"), std::size_t{1000});
 }
 
 }  // namespace
