@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/farm_animal.h"
+#include "records/herd_dates.h"
 #include "records/member_view.h"
 #include "report/chart_axis.h"
 #include "report/growth_figures.h"
@@ -112,16 +113,12 @@ std::ptrdiff_t FloorDiv(std::ptrdiff_t a, std::ptrdiff_t b) {
   return (a / b) - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
 
-std::string TwoDigitText(unsigned value) {
-  return std::string{static_cast<char>('0' + (value / 10) % 10),
-                     static_cast<char>('0' + value % 10)};
-}
-
 // The firsts of the months from `first` to `last`, every 1, 2, 3, 6 months or 1, 2, 5, 10... years,
-// the fewest months apart that keep them to a few.
+// the fewest months apart that keep them to a few; the first day alone when no month starts
+// between them.
 std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_days last) {
   const std::chrono::year_month_day from{first};
-  std::ptrdiff_t low = MonthIndex(from) + (from.day() == std::chrono::day{1} ? 0 : 1);
+  const std::ptrdiff_t low = MonthIndex(from) + (from.day() == std::chrono::day{1} ? 0 : 1);
   const std::ptrdiff_t high = MonthIndex(std::chrono::year_month_day{last});
   std::ptrdiff_t step = 1;
   for (std::ptrdiff_t years = 1;; years *= 10) {
@@ -143,11 +140,12 @@ std::vector<DateTick> DateTicks(std::chrono::sys_days first, std::chrono::sys_da
     const std::chrono::year year{static_cast<int>(FloorDiv(month, 12))};
     const auto monthOfYear = static_cast<unsigned>(month - (FloorDiv(month, 12) * 12) + 1);
     const std::chrono::sys_days day{year / std::chrono::month{monthOfYear} / 1};
-    std::string label = std::to_string(static_cast<int>(year));
-    if (step < 12) {
-      label.insert(0, TwoDigitText(monthOfYear) + "/");
-    }
-    ticks.push_back({day, std::move(label)});
+    // "mm/yyyy" of "dd/mm/yyyy", or the year alone.
+    const std::string date = FullDateText(std::chrono::year_month_day{day});
+    ticks.push_back({day, step < 12 ? date.substr(3) : date.substr(6)});
+  }
+  if (ticks.empty()) {
+    ticks.push_back({first, FullDateText(from)});
   }
   return ticks;
 }
