@@ -18,6 +18,8 @@ std::string PlainDecimal(double value);
 
 // A finite decimal number such as 3.85, -2 or 1e+06; with `decimalComma` also 3,85.
 std::optional<float> ParsePrice(std::string_view text, bool decimalComma);
+// The same number read as a double.
+std::optional<double> ParseDecimal(std::string_view text, bool decimalComma);
 
 // A number cell without the unit a spreadsheet user may write with it: kg or kgs after a weight,
 // the euro sign (or EUR) before or after an amount of money, and either or /kg with a price per
