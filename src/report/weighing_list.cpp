@@ -19,6 +19,7 @@
 #include "records/herd_rules.h"
 #include "report/weighing_heading.h"
 #include "text/characters.h"
+#include "text/safe_text.h"
 #include "workbook/cell_value.h"
 
 namespace {
@@ -232,7 +233,7 @@ bool WeighingListReader::Refuse(WeighingColumn column, std::string_view why) {
 }
 
 std::string WeighingListReader::Place() const {
-  return part_.file + ": " + part_.places.Of({row_, -1, "", "", ""});
+  return part_.file + ": " + SafeText(part_.places.Of({row_, -1, "", "", ""}));
 }
 
 std::optional<double> WeighingListReader::Kilograms() {
