@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 
 // Reading and writing single values of a herd list. Cells are read more strictly than typed
 // entry reads the console: a value is taken whole or not at all, never a leading part of it.
+
+// Longer than any number with its unit and separators: a longer cell is refused before it is
+// read, so that no huge cell is ever copied.
+inline constexpr std::size_t kLongestNumberCell = 64;
 
 // A float as the herd data file prints it: general format, six significant digits.
 std::string FormatPrice(float value);

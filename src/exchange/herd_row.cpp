@@ -24,9 +24,6 @@
 
 namespace {
 
-// Longer than any number with its unit and separators: a longer cell is refused before it is
-// read, so that no huge cell is ever copied.
-constexpr std::size_t kLongestNumberCell = 64;
 
 constexpr std::string_view kIdDigitsLost =
     "; in a spreadsheet, format the column as Text so that every digit is kept";

@@ -26,8 +26,6 @@ namespace {
 
 namespace chrono = std::chrono;
 
-// Longer than any weight with its unit: a longer cell is refused before it is read.
-constexpr std::size_t kLongestWeightCell = 64;
 // How many weighings left out of each kind a notice names.
 constexpr std::size_t kLeftOutNamed = 3;
 // The lengths of an electronic ID: a country code of three or four digits before the ID.
@@ -270,7 +268,7 @@ std::optional<double> WeighingListReader::Kilograms() {
 std::optional<double> WeighingListReader::WeightNumber(std::string_view text) {
   const bool comma = part_.heading.DecimalComma();
   const std::string_view numberReason = comma ? kNumberOrCommaReason : kNumberReason;
-  if (text.size() > kLongestWeightCell) {
+  if (text.size() > kLongestNumberCell) {
     Refuse(WeighingColumn::kWeight, numberReason);
     return std::nullopt;
   }
