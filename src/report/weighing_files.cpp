@@ -159,7 +159,7 @@ void ReadWorkbook(std::string bytes, Parts& parts, WeighingGather& gather) {
     }
   }
   if (!any) {
-    RefuseFile(file, "has no sheet with a header row naming " + WeighingHeadingsWanted());
+    RefuseFile(file, "has no sheet with a header row naming " + MissingHeadings({}));
   }
 }
 

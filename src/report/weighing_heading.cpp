@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "command/herd_columns.h"
 #include "command/import_findings.h"
@@ -147,22 +148,26 @@ void WeighingHeadingReader::Refuse(std::size_t place, std::string_view text, std
       {reading_.heading.row, static_cast<int>(place), "header", ShownValue(text), std::move(why)});
 }
 
-std::string WeighingHeadingsWanted() {
-  std::string wanted;
+std::string MissingHeadings(const WeighingHeading& heading) {
+  std::vector<std::string> missing;
   for (const WeighingColumn column :
        {WeighingColumn::kVisualId, WeighingColumn::kDate, WeighingColumn::kWeight}) {
+    const bool animal = column == WeighingColumn::kVisualId;
+    if (heading.Has(column) || (animal && heading.Has(WeighingColumn::kElectronicId))) {
+      continue;
+    }
     std::string names;
     for (const WeighingName& name : kWeighingNames) {
-      const bool animal =
-          column == WeighingColumn::kVisualId && name.column == WeighingColumn::kElectronicId;
-      if (name.column == column || animal) {
+      if (name.column == column || (animal && name.column == WeighingColumn::kElectronicId)) {
         names.append(names.empty() ? "" : ", ").append(name.name);
       }
     }
-    wanted.append(wanted.empty() ? "" : column == WeighingColumn::kWeight ? " and " : ", ");
-    wanted.append(column == WeighingColumn::kVisualId ? "the animal"
-                                                      : std::string(WhatItNames(column)));
-    wanted.append(" (" + names + ")");
+    missing.push_back((animal ? std::string("the animal") : std::string(WhatItNames(column))) +
+                      " (" + names + ")");
   }
-  return wanted;
+  std::string text;
+  for (std::size_t at = 0; at < missing.size(); ++at) {
+    text.append(at == 0 ? "" : at + 1 == missing.size() ? " and " : ", ").append(missing[at]);
+  }
+  return text;
 }

@@ -67,6 +67,6 @@ class WeighingHeadingReader {
   IgnoredNames ignored_;
 };
 
-// "the animal (Animal ID, Tag, EID, ...), the date (Date, ...) and the weight (Weight, kg, lb,
-// ...)": what a heading row must name, for a message.
-std::string WeighingHeadingsWanted();
+// The columns a header row must name that `heading` does not, for a message: "the animal (Animal
+// ID, ...), the date (...) and the weight (...)" for a heading of none.
+std::string MissingHeadings(const WeighingHeading& heading);

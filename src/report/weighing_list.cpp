@@ -51,6 +51,42 @@ std::string Compact(std::string_view cell) {
   return digits;
 }
 
+// A time of day as a scale writes it after the date: h:mm or hh:mm, perhaps with :ss.
+bool IsTimeOfDay(std::string_view text) {
+  const auto digits = [&text](std::size_t count) {
+    const bool read =
+        text.size() >= count && std::all_of(text.begin(), text.begin() + count, IsDigit);
+    text.remove_prefix(read ? count : 0);
+    return read;
+  };
+  const auto colon = [&text] {
+    const bool read = text.starts_with(':');
+    text.remove_prefix(read ? 1 : 0);
+    return read;
+  };
+  if (!digits(2) && !digits(1)) {
+    return false;
+  }
+  if (!colon() || !digits(2)) {
+    return false;
+  }
+  return text.empty() || (colon() && digits(2) && text.empty());
+}
+
+// The date of a cell that gives the moment of a weighing ("05/04/2024 08:31",
+// "2024-04-05T08:31:00"); any other cell as it is.
+std::string_view WithoutTimeOfDay(std::string_view cell) {
+  const std::size_t at = cell.find_last_of(" T");
+  if (at == std::string_view::npos || at == 0 || !IsTimeOfDay(cell.substr(at + 1))) {
+    return cell;
+  }
+  cell = cell.substr(0, at);
+  while (cell.ends_with(' ')) {
+    cell.remove_suffix(1);
+  }
+  return cell;
+}
+
 }  // namespace
 
 WeighingGather::WeighingGather(MemberView members) {
@@ -127,7 +163,10 @@ void WeighingListReader::HeadingRow(WeighingHeadingReading reading) {
     firstFilled_ = row;
   }
   if (!reading.complete) {
-    closest_ = std::max(closest_, reading.named);
+    if (reading.named > closest_) {
+      closest_ = reading.named;
+      closestHeading_ = std::move(reading.heading);
+    }
     return;
   }
   if (!reading.refusals.empty()) {
@@ -213,9 +252,16 @@ void WeighingListReader::Finish() {
     part_.refusals.Add({0, -1, "", "", subject + "is empty; a header row must name the columns"});
     return;
   }
+  if (closest_ == 0) {
+    part_.refusals.Add({0, -1, "", "",
+                        subject + "has no header row naming " + MissingHeadings({}) +
+                            "; is it a file of weighings?"});
+    return;
+  }
   part_.refusals.Add({0, -1, "", "",
-                      subject + "has no header row naming " + WeighingHeadingsWanted() +
-                          "; is it a file of weighings?"});
+                      subject + "has no header row naming the animal, the date and the weight; " +
+                          "the closest, row " + std::to_string(closestHeading_.row) +
+                          ", does not name " + MissingHeadings(closestHeading_)});
 }
 
 bool WeighingListReader::Refuse(WeighingColumn column, std::string_view why) {
@@ -332,7 +378,7 @@ std::optional<chrono::sys_days> WeighingListReader::DayOfText(std::string_view t
     Refuse(WeighingColumn::kDate, "is empty; every weighing needs its date");
     return std::nullopt;
   }
-  const DateCell date = ReadDateCell(text);
+  const DateCell date = ReadDateCell(WithoutTimeOfDay(text));
   switch (date.verdict) {
     case DateVerdict::kAsIs:
     case DateVerdict::kConverted:

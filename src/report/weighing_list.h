@@ -94,8 +94,6 @@ class WeighingListReader {
 
   [[nodiscard]] bool SeekingHeading() const { return !found_ && !refused_; }
   [[nodiscard]] bool HeadingFound() const { return found_; }
-  // How many weighing columns the row that came closest named, while none is found.
-  [[nodiscard]] int ClosestHeading() const { return closest_; }
 
   void HeadingRow(WeighingHeadingReading reading);
 
@@ -135,6 +133,7 @@ class WeighingListReader {
   bool found_ = false;
   bool refused_ = false;
   int closest_ = 0;
+  WeighingHeading closestHeading_;  // the row that named the most columns, while none is whole
   int firstFilled_ = 0;
   bool monthFirst_ = false;  // the date column showed itself month first, which was said once
   int row_ = 0;

@@ -122,6 +122,10 @@ TEST(WeighingFilesTest, ReadsEveryFormOfIdWeightAndDate) {
       {"kilograms as the heading, a unit in the cell",
        "ID,Date,kg\n101,5 April 2024,412 kg\n",
        {"05/04/2024 412.0000"}},
+      {"the moment of each weighing in its date cell",
+       "ID,Date,Weight\n101,05/04/2024 08:31,412\n101,2024-04-06T8:02:59,413\n"
+       "101,7 April 2024 17:45,414\n",
+       {"05/04/2024 412.0000", "06/04/2024 413.0000", "07/04/2024 414.0000"}},
       {"dashes and spaces in a tag, quoted cells",
        "Tag number,Date,Live weight\n\"0000-0000 0101\",05/04/2024,\"412\"\n",
        {"05/04/2024 412.0000"}},
@@ -246,6 +250,9 @@ TEST(WeighingFilesTest, RefusesCellsThatCannotBeRead) {
       {"ID,Date,Weight\n101,yesterday,400\n",
        "w.csv: row 2, Date \"yesterday\": must be a date, day first, such as 05/11/24, "
        "5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24\n"},
+      {"ID,Date,Weight\n101,05/04/2024 25 past 8,400\n",
+       "w.csv: row 2, Date \"05/04/2024 25 past 8\": must be a date, day first, such as 05/11/24, "
+       "5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24\n"},
       {"ID,Date,Weight\n101,31/02/2024,400\n",
        "w.csv: row 2, Date \"31/02/2024\": is not a day of the calendar\n"},
       {"ID,Date,Weight\n101,,400\n",
@@ -268,6 +275,9 @@ TEST(WeighingFilesTest, RefusesCellsThatCannotBeRead) {
        "ID, EID, Electronic ID), the date (Date, Weigh date, Date weighed) and the weight "
        "(Weight, Wt, Live weight, kg, lb, lbs); is it a file of weighings?\n"},
       {"", "w.csv: is empty; a header row must name the columns\n"},
+      {"Session,Date\nTag,Date,Mass\n101,05/04/2024,400\n",
+       "w.csv: has no header row naming the animal, the date and the weight; the closest, row 2, "
+       "does not name the weight (Weight, Wt, Live weight, kg, lb, lbs)\n"},
       {"ID,Date,Weight\n101,05/04/2024,\"400\n",
        "w.csv: row 2: a quoted cell starts here and is not closed before the end of the file\n"},
   };
