@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,16 @@ std::vector<std::string> Shown(const HerdWeighings& weighings, std::size_t membe
   return shown;
 }
 
+// ASCII text as UTF-16, little endian.
+std::string Utf16(std::string_view text) {
+  std::string units;
+  for (const char c : text) {
+    units += c;
+    units += '\0';
+  }
+  return units;
+}
+
 std::string Kg(double kg) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", kg);
@@ -133,6 +144,9 @@ TEST(WeighingFilesTest, ReadsEveryFormOfIdWeightAndDate) {
        "Visual ID,Electronic ID,Date,Wt\n101,,05/04/2024,400\n,372000000000101,06/04/2024,401\n"
        "999,372000000000101,07/04/2024,402\n",
        {"05/04/2024 400.0000", "06/04/2024 401.0000", "07/04/2024 402.0000"}},
+      {"Excel's Unicode Text: UTF-16 with tabs",
+       std::string("\xFF\xFE", 2) + Utf16("Tag\tDate\tWeight\r\n101\t05/04/2024\t412,5\r\n"),
+       {"05/04/2024 412.5000"}},
   };
   for (const Case& each : cases) {
     const Outcome read = Read({{"weights.csv", each.csv}});
@@ -310,6 +324,8 @@ TEST(WeighingFilesTest, SaysWhyAFileCannotBeRead) {
   std::ostringstream err;
   EXPECT_FALSE(ReadWeighingFiles({"missing.csv"}, Herd(), err));
   EXPECT_EQ(err.str(), "missing.csv: no such file\nno report was written\n");
+  EXPECT_EQ(Read({{"huge.csv", std::string((std::size_t{8} << 20U) + 1, ' ')}}).err,
+            "huge.csv: is too large, more than 8 MiB\nno report was written\n");
 }
 
 }  // namespace
