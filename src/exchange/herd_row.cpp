@@ -24,7 +24,6 @@
 
 namespace {
 
-
 constexpr std::string_view kIdDigitsLost =
     "; in a spreadsheet, format the column as Text so that every digit is kept";
 constexpr std::string_view kLineBreakReason = "must be written on one line";
