@@ -195,7 +195,7 @@ def two(value):
 
 def expected_figures(animals, weighed):
     """For each animal: weighings, last weighed, last weight, daily gain, target day; the animals
-    falling behind; the groups' mean gains and counts falling behind; why none fall behind."""
+    falling behind; the groups' mean gains and counts falling behind."""
     rows, gains = {}, {}
     for animal in animals:
         points = all_weighings(animal, weighed.get(animal["id"], {}))
@@ -218,7 +218,7 @@ def expected_figures(animals, weighed):
             own = [gains[a["id"]] for a in animals if a[key] == name and gains[a["id"]] is not None]
             groups[(key, name)] = (two(sum(own) / len(own)) if own else "–^a",
                                    str(sum(1 for a in animals if a[key] == name and a["id"] in behind)))
-    return rows, behind, groups, mean, len(known)
+    return rows, behind, groups
 
 
 # The herd of the forms: on the farm 101 (Ann, Angus), 102 (Ann, Angus), 123456789012 (Tom,
@@ -336,13 +336,17 @@ def check_forms():
         check_figures(form.__name__, page, HERD_ANIMALS, in_kg(form, WEIGHED))
 
 
-def check_figures(what, page, animals, weighed):
-    rows, behind, groups, mean, known = expected_figures(animals, weighed)
+def check_figures(what, page, animals, weighed, target=True):
+    """The page's growth figures are the calculation's; without a target weight, its table has no
+    column of the day it is reached."""
+    rows, behind, groups = expected_figures(animals, weighed)
+    columns = None if target else -1
     growth = page.tables.get(("growth", "growth"), [[]])
     expect_equal(growth[0], ["Animal ID", "Weighings", "Last weighed", "Last weight (kg)",
-                             "Average daily gain (kg/day)", f"Reaches {TARGET} kg"],
+                             "Average daily gain (kg/day)", f"Reaches {TARGET} kg"][:columns],
                  f"{what}: the growth table's header")
-    expect_equal(growth[1:], [rows[a["id"]] for a in animals], f"{what}: the growth table")
+    expect_equal(growth[1:], [rows[a["id"]][:columns] for a in animals],
+                 f"{what}: the growth table")
     shown_behind = [row[0] for row in page.tables.get(("growth", "behind"), [[]])[1:]]
     expect_equal(shown_behind, behind, f"{what}: the animals falling behind")
     check(("Falling behind" in page.h3) == bool(behind), f"{what}: the heading {page.h3}")
@@ -358,7 +362,6 @@ def check_figures(what, page, animals, weighed):
                      f"{what}: mean gains and animals falling behind by {key}")
     expect_equal(sum(page.lines.values()), len(animals), f"{what}: the chart's lines")
     expect_equal(page.lines.get("behind", 0), len(behind), f"{what}: lines falling behind")
-    return mean, known
 
 
 # The falling-behind rule's edges: animals on the farm bought on 01/03/24 at 300 kg and weighed
@@ -390,7 +393,7 @@ def check_falling_behind_edges():
         run(0, "report", "herd.txt", "page.html", "--weighings", "w.csv")
         with open(os.path.join(FOLDER, "page.html"), encoding="utf-8") as f:
             page = Page(f.read())
-        check_figures(what, page, animals, weighed)
+        check_figures(what, page, animals, weighed, target=False)
         if why is not None:
             check(len(page.none) == 1 and why in page.none[0], f"{what}: {page.none}")
 
