@@ -234,7 +234,8 @@ done
 
 # herd report of the 1000 animals with 100,000 weighings of them in two scale files (100 each,
 # every third day from the day after it was bought, by its electronic ID with a country code):
-# the median of 7 runs, and the peak memory against 2 × the herd data file + 48 MiB.
+# the median of 7 runs, the peak memory against 2 × the herd data file + 48 MiB, and the page's
+# size against 4 × the files + 1 MB.
 python3 - <<'PY'
 import datetime
 with open("herd_1000.txt") as herd:
@@ -259,6 +260,14 @@ echo "herd report of 1000 animals with 100,000 weighings in two files" \
   "($(cat spring.csv autumn.csv | wc -c) bytes; median of 7 runs):"
 echo "  CPU $report_cpu s, wall $report_wall s, peak memory $report_rss KiB" \
   "(limit $report_rss_limit KiB)"
+# The page, with its growth chart of the 100,000 weighings, within 4 × the files + 1 MB.
+report_page=$(wc -c <page.html)
+report_page_limit=$((($(cat herd_1000.txt spring.csv autumn.csv | wc -c)) * 4 + 1000000))
+echo "  page $report_page B (limit $report_page_limit B)"
+if [ "$report_page" -gt "$report_page_limit" ]; then
+  echo "herd report with 100,000 weighings: a page beyond its limit" >&2
+  exit 1
+fi
 "$build/herd" report herd_1000.txt page.html --replace --weighings spring.csv \
   --weighings autumn.csv 2>&1 | sed -n 's/^herd report: /  /p'
 if [ "$report_rss" -gt "$report_rss_limit" ]; then
