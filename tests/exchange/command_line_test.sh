@@ -461,8 +461,9 @@ check_export_workbooks() {
       fi
     done
   done
-  run 0 export awkward.txt AWKWARD.XLSX
-  same_file "$folder/AWKWARD.XLSX" "$cases/export/awkward.xlsx" "export to .XLSX"
+  # Another stem than awkward.xlsx above: Windows file names ignore case.
+  run 0 export awkward.txt SHOUTED.XLSX
+  same_file "$folder/SHOUTED.XLSX" "$cases/export/awkward.xlsx" "export to .XLSX"
   run 1 export awkward.txt awkward.ods
   same_text "$work/err" "awkward.ods: already exists; add --replace to replace it" "workbook exists"
   run 0 export awkward.txt awkward.ods --replace
