@@ -6,8 +6,8 @@
 # Then the start-up that finds 5,000 old recovery copies and deletes them, against its limit, the
 # peak memory of herd import on hostile 8 MB CSV files, the page size and peak memory of herd
 # report on hostile herd data files, the export and import of 1000 animals as CSV, .xlsx and .ods
-# side by side, and herd import and the workbook reader on hostile workbooks, each against its
-# limit.
+# side by side, herd report of those 1000 animals with 100,000 weighings, and herd import and the
+# workbook reader on hostile workbooks, each against its limit.
 # Everything is written in a temporary folder, removed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -231,6 +231,49 @@ for kind in csv xlsx ods; do
     "$(wc -c <"herd_1000.$kind")" "$export_cpu" "$export_wall" "$export_rss" "$import_cpu" \
     "$import_wall" "$import_rss"
 done
+
+# herd report of the 1000 animals with 100,000 weighings of them in two scale files (100 each,
+# every third day from the day after it was bought, by its electronic ID with a country code):
+# the median of 7 runs, the peak memory against 2 × the herd data file + 48 MiB, and the page's
+# size against 4 × the files + 1 MB.
+python3 - <<'PY'
+import datetime
+with open("herd_1000.txt") as herd:
+    lines = herd.read().split("\n")
+files = [open(name, "w") for name in ("spring.csv", "autumn.csv")]
+for out in files:
+    out.write("Session,bench\nEID,Date,Time,Weight (kg)\n")
+at = 1
+for animal in range(int(lines[0])):
+    tag, bought = lines[at], lines[at + 2]
+    at += 13  # the lines of one record
+    day = datetime.datetime.strptime(bought, "%d/%m/%y").date()
+    for n in range(100):
+        when = day + datetime.timedelta(days=1 + 3 * n)
+        files[n % 2].write(f"372{tag},{when:%d/%m/%Y},08:{n % 60:02d},{250 + 3.3 * n + animal % 7:.1f}\n")
+PY
+read -r report_cpu report_wall report_rss < <(median_run report_weighings \
+  "$build/herd" report herd_1000.txt page.html --replace --weighings spring.csv \
+  --weighings autumn.csv --target-weight 600)
+report_rss_limit=$((($(wc -c <herd_1000.txt) * 2 + (48 << 20)) / 1024))
+echo "herd report of 1000 animals with 100,000 weighings in two files" \
+  "($(cat spring.csv autumn.csv | wc -c) bytes; median of 7 runs):"
+echo "  CPU $report_cpu s, wall $report_wall s, peak memory $report_rss KiB" \
+  "(limit $report_rss_limit KiB)"
+# The page, with its growth chart of the 100,000 weighings, within 4 × the files + 1 MB.
+report_page=$(wc -c <page.html)
+report_page_limit=$((($(cat herd_1000.txt spring.csv autumn.csv | wc -c)) * 4 + 1000000))
+echo "  page $report_page B (limit $report_page_limit B)"
+if [ "$report_page" -gt "$report_page_limit" ]; then
+  echo "herd report with 100,000 weighings: a page beyond its limit" >&2
+  exit 1
+fi
+"$build/herd" report herd_1000.txt page.html --replace --weighings spring.csv \
+  --weighings autumn.csv 2>&1 | sed -n 's/^herd report: /  /p'
+if [ "$report_rss" -gt "$report_rss_limit" ]; then
+  echo "herd report with 100,000 weighings: beyond its memory limit" >&2
+  exit 1
+fi
 
 # The hostile workbooks of tests/workbook/make_hostile.py, none above 8 MB: herd import, and the
 # workbook reader alone (src/workbook, through workbook_tool), keep their peak memory within 64 MiB

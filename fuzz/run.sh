@@ -35,6 +35,18 @@ case $target in
       echo '000000000002,Bob,1 Sept 2024,Angus,f,100,300,-,n/a'; } >"$seeds/long_note"
     { echo "$header"; printf '000000000003,Ann,01/02/23,Angus,m,100,300,'
       seq -s ',' 1 9000; echo; } >"$seeds/long_row" ;;
+  weighing_files_fuzzer)
+    # Weighings as scales and farmers write them, and the import tables' workbooks, whose
+    # sheets name no weighing column.
+    printf 'Session,1\nEID,Date,Time,Weight (kg)\n372 000000000101,05/04/2024,08:31,412.5\n' \
+      >"$seeds/scale"
+    printf 'Tag;Date;Weight (lb)\n101;5/4/24;900,5\n102;2024-10-01;901\n99;1-Apr-2024 08:00;-1\n' \
+      >"$seeds/farmer"
+    printf 'VID,EID,Date weighed,kg\n101,,05/04/2024,412\n,372000000000101,05/04/2024,412\n' \
+      >"$seeds/both_ids"
+    find "$top/tests/exchange" \( -name '*.xlsx' -o -name '*.ods' \) -type f | while read -r file; do
+      cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)"
+    done ;;
   zip_fuzzer | workbook_fuzzer)
     # The committed workbooks (LibreOffice's, Excel's form, the writer's, the import tables' and
     # export's), and small refused ones: a cut zip, an OLE file, an .ods of huge repeats, a

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "exchange/import_report.h"
+#include "command/import_report.h"
 #include "exchange/workbook_import.h"
 #include "records/farm_animal.h"
 #include "records/herd_rules.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "text/characters.h"
@@ -34,15 +35,20 @@ bool SameName(std::string_view name, std::string_view columnName) {
   }
 }
 
-std::optional<HerdColumn> FindColumn(std::string_view name) {
+// The place in `names` of the name, found by its first letter before it is compared whole.
+std::optional<std::size_t> FindName(std::string_view name,
+                                    std::span<const std::string_view> names) {
   const auto* const first = std::ranges::find_if_not(name, Ignorable);
   if (first == name.end()) {
     return std::nullopt;
   }
   const char initial = LowerAscii(*first);
-  for (const FieldRow& field : kRecordFields) {
-    if (LowerAscii(field.name.front()) == initial && SameName(name, field.name)) {
-      return field.field;
+  for (std::size_t place = 0; place < names.size(); ++place) {
+    const std::string_view columnName = names[place];
+    const auto* const columnFirst = std::ranges::find_if_not(columnName, Ignorable);
+    if (columnFirst != columnName.end() && LowerAscii(*columnFirst) == initial &&
+        SameName(name, columnName)) {
+      return place;
     }
   }
   return std::nullopt;
@@ -69,11 +75,19 @@ std::size_t UnitStart(std::string_view name) {
 }  // namespace
 
 HeaderName ReadHeaderName(std::string_view headerCell) {
+  const NamedHeader named = FindHeaderName(headerCell, kHerdColumnNames);
+  if (!named.place) {
+    return {};
+  }
+  return {static_cast<HerdColumn>(*named.place), named.unit};
+}
+
+NamedHeader FindHeaderName(std::string_view headerCell, std::span<const std::string_view> names) {
   const std::string_view whole = TrimBlanks(headerCell);
   std::string_view name = whole;
   for (;;) {
-    if (const std::optional<HerdColumn> column = FindColumn(name)) {
-      return {column, TrimBlanks(whole.substr(name.size()))};
+    if (const std::optional<std::size_t> place = FindName(name, names)) {
+      return {place, TrimBlanks(whole.substr(name.size()))};
     }
     const std::size_t start = UnitStart(name);
     if (start == std::string_view::npos || start == 0) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "records/record_fields.h"
@@ -78,3 +79,11 @@ struct HeaderName {
   std::string_view unit;  // the part of the cell left out to find the column; empty for none
 };
 HeaderName ReadHeaderName(std::string_view headerCell);
+
+// Which of `names` a header cell names, found as ReadHeaderName finds a herd column: its place
+// among them (none for no name of them), and the unit left out to find it.
+struct NamedHeader {
+  std::optional<std::size_t> place;
+  std::string_view unit;
+};
+NamedHeader FindHeaderName(std::string_view headerCell, std::span<const std::string_view> names);

@@ -15,6 +15,7 @@
 #include "command/csv_text.h"
 #include "command/formula_cells.h"
 #include "command/herd_columns.h"
+#include "command/list_rows.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_list.h"
 #include "records/herd_rules.h"
@@ -56,7 +57,7 @@ class CsvListReader {
   void Record(std::span<char> text, const CsvRecords::Record& record, int row) {
     if (list_.SeekingHeader()) {
       const std::string_view whole(text.data(), text.size());
-      if (whole.find_first_not_of(" \t,;") != std::string_view::npos) {  // else a blank row
+      if (!IsBlankRecord(whole)) {
         list_.HeaderRow(ReadHeaderRow(text, row, record.endsInQuotes));
       }
     } else if (list_.HeaderFound()) {
@@ -93,12 +94,8 @@ class CsvListReader {
 HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   HerdImport result;
   CsvText text = DecodeCsvText(std::move(bytes));
-  if (!text.valid) {
-    RefuseFile(result, "starts with the mark of UTF-16 text, but is not valid UTF-16");
-    return result;
-  }
-  if (text.utf8.find('\0') != std::string::npos) {
-    RefuseFile(result, "is not a text file");
+  if (const std::string_view why = WhyNotListText(text); !why.empty()) {
+    RefuseFile(result, std::string(why));
     return result;
   }
   if (IsHerdDataFile(text.utf8)) {
@@ -109,21 +106,10 @@ HerdImport ImportHerdCsv(std::string bytes, std::string_view fileName) {
   }
   result.encoding = text.encoding;
   if (text.encoding == TextEncoding::kWindows1252) {
-    result.notices.AddAboutFile({0, -1, "", "",
-                                 "is not UTF-8 text: read as Windows-1252, as Excel's \"CSV (Comma "
-                                 "delimited)\" writes it"});
+    result.notices.AddAboutFile({0, -1, "", "", std::string(kWindows1252Notice)});
   }
   CsvListReader reader(result);
-  CsvRecords records(text.utf8);
-  CsvRecords::Record record;
-  for (int row = 1; records.Next(record); ++row) {
-    // The text is split where it is: each record once, in order.
-    const auto start = static_cast<std::size_t>(record.text.data() - text.utf8.data());
-    reader.Record(std::span<char>(text.utf8).subspan(start, record.text.size()), record, row);
-    if (const std::optional<char> separator = reader.Separator()) {
-      records.UseSeparator(*separator);
-    }
-  }
+  ReadCsvRecords(text.utf8, reader);
   reader.Finish();
   if (!result.refusals.empty()) {
     result.records.clear();

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "command/list_rows.h"
 #include "exchange/herd_import.h"
-
-// Larger than any herd list; a larger file is refused before it is read whole.
-inline constexpr std::size_t kLargestCsvText = std::size_t{8} << 20U;
 
 // Reads a whole herd list from the bytes of a CSV file and checks every cell with the rules of
 // typed entry, taking the forms spreadsheets write where they have one meaning. `fileName` is

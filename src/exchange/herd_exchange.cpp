@@ -9,9 +9,9 @@
 
 #include "command/command_files.h"
 #include "command/file_kinds.h"
+#include "command/import_report.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
-#include "exchange/import_report.h"
 #include "exchange/workbook_export.h"
 #include "exchange/workbook_import.h"
 #include "storage/file_name.h"

@@ -11,12 +11,10 @@
 #include <utility>
 
 #include "command/herd_columns.h"
-#include "exchange/import_findings.h"
+#include "command/import_findings.h"
 #include "text/characters.h"
 
 namespace {
-
-constexpr std::size_t kIgnoredNamesShown = 6;
 
 // The columns a header row leaves out that a herd list must have: every column but the optional
 // ones, except that a list may leave out all of the sale details (a purchase list).
@@ -107,17 +105,12 @@ HeaderReading HeaderRowReader::Finish(bool quotesClosed, bool endsInQuotes) {
   reading_.endsInQuotes = endsInQuotes;
   reading_.complete =
       quotesClosed && reading_.herdColumns > 0 && MissingColumns(reading_.header).none();
-  if (ignoredCount_ > kIgnoredNamesShown) {
-    ignored_ += " and " + std::to_string(ignoredCount_ - kIgnoredNamesShown) + " more";
-  }
-  reading_.ignoredColumns = std::move(ignored_);
+  reading_.ignoredColumns = ignored_.Text();
   return std::move(reading_);
 }
 
 void HeaderRowReader::Ignore(std::string_view name) {
-  if (++ignoredCount_ <= kIgnoredNamesShown) {
-    ignored_ += (ignored_.empty() ? "\"" : ", \"") + ShownValue(name) + '"';
-  }
+  ignored_.Add(name);
 }
 
 void HeaderRowReader::Unit(std::size_t place, std::string_view name, HerdColumn column,

@@ -11,7 +11,8 @@
 
 #include "command/csv_table.h"
 #include "command/herd_columns.h"
-#include "exchange/import_findings.h"
+#include "command/import_findings.h"
+#include "command/list_rows.h"
 
 // Where each herd column is among a row's cells; kNoPlace for a column the file leaves out.
 using ColumnPlaces = std::array<std::size_t, kHerdColumnCount>;
@@ -65,8 +66,7 @@ class HeaderRowReader {
   HeaderReading reading_;
   const FilePlaces& places_;
   std::size_t named_ = 0;
-  std::size_t ignoredCount_ = 0;
-  std::string ignored_;
+  IgnoredNames ignored_;
 };
 
 // Reads a record of CSV text as a header row, split in place (CellSplitter::SplitInPlace);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command/csv_text.h"
-#include "exchange/import_findings.h"
+#include "command/import_findings.h"
 #include "records/farm_animal.h"
 
 // What a CSV file or a workbook's sheet holds as herd records. The records count only when nothing

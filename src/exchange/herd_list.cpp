@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "command/herd_columns.h"
+#include "command/list_rows.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_row.h"
 #include "records/herd_rules.h"
 #include "text/characters.h"
-#include "workbook/cell_reference.h"
 
 namespace {
 
@@ -75,15 +75,7 @@ void HerdListReader::HeaderRow(HeaderReading reading) {
   header_ = std::move(reading.header);
   best_.reset();
   if (firstFilledRow_ < row) {
-    const std::string rows =
-        firstFilledRow_ + 1 == row
-            ? "row " + std::to_string(firstFilledRow_)
-            : "rows " + std::to_string(firstFilledRow_) + " to " + std::to_string(row - 1);
-    const FilePlaces& places = result_.places;
-    result_.notices.AddAboutFile(
-        {0, -1, "", "",
-         (places.InWorkbook() ? SheetInReference(places.Sheet()) + ", " : std::string()) + rows +
-             ", above the header row (row " + std::to_string(row) + "), skipped"});
+    result_.notices.AddAboutFile(SkippedRowsNotice(result_.places, firstFilledRow_, row));
   }
 }
 

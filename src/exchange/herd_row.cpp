@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "command/csv_text.h"
-#include "exchange/date_cells.h"
-#include "exchange/herd_values.h"
-#include "exchange/import_findings.h"
+#include "command/date_cells.h"
+#include "command/herd_values.h"
+#include "command/import_findings.h"
 #include "exchange/word_cells.h"
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
@@ -24,15 +24,9 @@
 
 namespace {
 
-// Longer than any number with its unit and separators: a longer cell is refused before it is
-// read, so that no huge cell is ever copied.
-constexpr std::size_t kLongestNumberCell = 64;
-
 constexpr std::string_view kIdDigitsLost =
     "; in a spreadsheet, format the column as Text so that every digit is kept";
 constexpr std::string_view kLineBreakReason = "must be written on one line";
-constexpr std::string_view kDateReason =
-    "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
 constexpr std::string_view kSexReason =
     "must be m or f (M, F, male, female, heifer, cow, bull, bullock and steer are read too)";
 constexpr std::string_view kWholeReason =
@@ -66,12 +60,6 @@ void ForEachSaleDetail(const Visit& visit) {
 // The reasons made of the rules' numbers, made once.
 const std::string& IdReason() {
   static const std::string reason = "must be " + std::to_string(kAnimalIdLength) + " digits";
-  return reason;
-}
-const std::string& YearReason() {
-  static const std::string reason = "must have a year from " + std::to_string(kCentury) + " to " +
-                                    std::to_string(kLastYear) +
-                                    ", as the herd data file keeps only its last two digits";
   return reason;
 }
 
@@ -333,20 +321,16 @@ std::optional<std::string> HerdRowReader::Date(HerdColumn column) const {
     case DateVerdict::kMonthFirst: {
       if (!dateColumns_.monthFirst.test(static_cast<std::size_t>(column))) {
         dateColumns_.monthFirst.set(static_cast<std::size_t>(column));
-        static_cast<void>(Refuse(
-            column, "shows that the column holds dates month first (" +
-                        std::to_string(date.notAMonth) +
-                        " is no month); this program reads dates day first: give the column a "
-                        "day-first date format such as dd/mm/yyyy and save the file again"));
+        static_cast<void>(Refuse(column, MonthFirstReason(date.notAMonth)));
       }
       return std::nullopt;
     }
     case DateVerdict::kYearOutOfRange:
-      static_cast<void>(Refuse(column, YearReason()));
+      static_cast<void>(Refuse(column, YearOutOfRangeReason()));
       return std::nullopt;
     case DateVerdict::kNotADate: break;
   }
-  static_cast<void>(Refuse(column, kDateReason));
+  static_cast<void>(Refuse(column, kNotADateReason));
   return std::nullopt;
 }
 

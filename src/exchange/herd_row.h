@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "command/herd_columns.h"
+#include "command/herd_values.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_import.h"
-#include "exchange/herd_values.h"
 #include "records/farm_animal.h"
 #include "records/record_fields.h"
 

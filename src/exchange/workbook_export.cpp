@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/herd_values.h"
+#include "command/herd_values.h"
 #include "records/herd_dates.h"
 #include "records/herd_rules.h"
 #include "records/record_fields.h"

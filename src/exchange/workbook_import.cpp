@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/herd_columns.h"
+#include "command/list_rows.h"
 #include "exchange/herd_header.h"
 #include "exchange/herd_list.h"
 #include "records/herd_dates.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr std::size_t kSheetNamesShown = 6;
 
-constexpr std::string_view kErrorReason =
-    "is an error value; correct the formula or the cells it uses, and save the workbook again";
-constexpr std::string_view kFormulaReason =
-    "is a formula whose result the workbook does not hold; open it in its spreadsheet program "
-    "and save it again, so that the results are saved";
-
 // A cell as a herd column reads it: its text, whether it came typed, and why it cannot be read.
 struct CellReading {
   std::string_view text;
@@ -36,18 +31,12 @@ struct CellReading {
   std::string_view unreadable = {};
 };
 
-// A formula as a spreadsheet shows it in its bar: "=D2*2" (an .ods formula "of:=[.D2]*2" without
-// its namespace).
-std::string ShownFormula(std::string_view formula) {
-  if (formula.starts_with("of:")) {
-    formula.remove_prefix(3);
-  }
-  return formula.starts_with('=') ? std::string(formula) : "=" + std::string(formula);
-}
-
 // The text a cell is read as under `column` (none for a column that is not a herd column): a
 // typed value as export writes that value, made in `made` where it is made.
 CellReading ReadCell(const CellValue& value, std::optional<HerdColumn> column, std::string& made) {
+  if (const std::optional<std::string_view> why = WhyNoValue(value, made)) {
+    return {made, false, *why};
+  }
   switch (value.type) {
     case CellType::kText: return {value.text};
     case CellType::kNumber: return {value.text, true};
@@ -57,8 +46,8 @@ CellReading ReadCell(const CellValue& value, std::optional<HerdColumn> column, s
         return {value.boolean ? "1" : "0", true};  // a tick box for the sold flag
       }
       return {value.text, true};
-    case CellType::kError: return {value.text, false, kErrorReason};
-    case CellType::kFormula: made = ShownFormula(value.text); return {made, false, kFormulaReason};
+    case CellType::kError:
+    case CellType::kFormula: break;
   }
   return {value.text};
 }

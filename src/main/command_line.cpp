@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/command_call.h"
 #include "exchange/herd_exchange.h"
@@ -32,7 +33,8 @@ struct Form {
 
 // A command of the command line: its name, the options it takes, its forms, what it does in more
 // words (what its options do, where its output goes and what it does at a terminal), its
-// examples, the code that runs it, and the options it takes with a value.
+// examples, the code that runs it, the options it takes with a value, and those of them that may
+// be given more than once.
 struct Command {
   std::string_view name;
   std::span<const std::string_view> options;
@@ -41,10 +43,13 @@ struct Command {
   std::string_view examples;
   int (*run)(const CommandCall& call);
   std::span<const std::string_view> valueOptions = {};
+  std::span<const std::string_view> repeatedOptions = {};
 };
 
 constexpr std::array<std::string_view, 1> kReplace{kReplaceOption};
 constexpr std::array<std::string_view, 1> kSheet{kSheetOption};
+constexpr std::array<std::string_view, 2> kReportValues{kWeighingsOption, kTargetWeightOption};
+constexpr std::array<std::string_view, 1> kWeighings{kWeighingsOption};
 constexpr std::array<std::string_view, 2> kRecoverOptions{kReplaceOption, kDiscardOption};
 
 constexpr std::array kExportForms{
@@ -57,7 +62,8 @@ constexpr std::array kImportForms{
 };
 constexpr std::array kReportForms{
     Form{"herd report [--decimal-comma] HERDFILE [HTMLFILE] [--replace]",
-         "write a herd data file as an HTML page with charts"},
+         "write a herd data file as an HTML page with charts;\nadd growth: [--weighings FILE]... "
+         "[--target-weight KG]"},
 };
 constexpr std::array kRecoverForms{
     Form{"herd recover", "list the recovery copies of unsaved work"},
@@ -91,8 +97,15 @@ constexpr std::array kCommands = {
             "a file or a pipe (herd report herd.txt > herd.html). At a terminal, without\n"
             "HTMLFILE, it writes nothing and names a file to write instead: a page of\n"
             "markup is of no use on the screen. --decimal-comma writes 1 234,50;\n"
-            "--replace allows replacing HTMLFILE.\n",
-            "  herd report herd.txt herd.html\n", RunReport},
+            "--replace allows replacing HTMLFILE. --weighings FILE, once for each file of\n"
+            "weighings (CSV or a workbook, as import reads them: the animal, the date and\n"
+            "the weight, one a row), adds each animal's daily gain from its weighings, the\n"
+            "animals falling behind and a growth section; --target-weight KG adds the day\n"
+            "each animal on the farm reaches KG kg. A summary goes to standard error.\n",
+            "  herd report herd.txt herd.html\n"
+            "  herd report herd.txt herd.html --weighings scale.csv --weighings farm.xlsx\n"
+            "  herd report herd.txt herd.html --weighings scale.csv --target-weight 600\n",
+            RunReport, kReportValues, kWeighings},
     Command{"recover", kRecoverOptions, kRecoverForms,
             "Lists the copies newest first, numbered, on standard output (the screen at a\n"
             "terminal). A copy is written as option 12 would have saved it; a copy whose\n"
@@ -224,6 +237,10 @@ bool TakesOption(const Command& command, std::string_view argument) {
   return std::ranges::find(command.options, argument) != command.options.end();
 }
 
+bool MayRepeat(const Command& command, std::string_view option) {
+  return std::ranges::find(command.repeatedOptions, option) != command.repeatedOptions.end();
+}
+
 // The option taking a value that the argument gives, "--sheet" of "--sheet" or "--sheet=Herd";
 // empty for none.
 std::string_view ValueOption(const Command& command, std::string_view argument) {
@@ -331,9 +348,11 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
       std::string value = argument.size() > valueOption.size()
                               ? argument.substr(valueOption.size() + 1)
                               : rest[++at];
-      if (!call.values.emplace(valueOption, std::move(value)).second) {
+      std::vector<std::string>& values = call.values[std::string(valueOption)];
+      if (!values.empty() && !MayRepeat(*command, valueOption)) {
         return UsageMistake(err, std::string(valueOption) + " is given twice", help);
       }
+      values.push_back(std::move(value));
     } else if (argument.starts_with("--")) {
       return UsageMistake(err, "unknown option \"" + SafeText(argument) + "\"", help);
     } else {

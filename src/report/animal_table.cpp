@@ -1,6 +1,7 @@
 #include "report/animal_table.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "records/farm_animal.h"
 #include "records/member_view.h"
 #include "records/record_fields.h"
+#include "report/growth_figures.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_writer.h"
@@ -20,6 +22,7 @@ struct AnimalRow {
   PageWriter& page;
   const FarmAnimal& member;
   const AnimalFigures& figures;
+  const AnimalGrowth* growth;  // with weighing files alone
 };
 
 using AnimalCell = void (*)(const AnimalRow&);
@@ -33,8 +36,23 @@ void DaysCell(const AnimalRow& row) {
 void GainedCell(const AnimalRow& row) {
   row.page.FigureCell(row.figures.kgGained, 0);
 }
+// With weighing files, the gain of the animal's weighings, sold or not; without, that of its
+// days on the farm, once it is sold.
 void DailyGainCell(const AnimalRow& row) {
-  row.page.FigureCell(row.figures.dailyGain, 2);
+  if (row.growth == nullptr) {
+    row.page.FigureCell(row.figures.dailyGain, 2);
+  } else if (row.growth->dailyGain) {
+    row.page.FigureCell({.value = *row.growth->dailyGain}, 2);
+  } else {
+    row.page.FigureCell({.gap = Gap::kShortWeighingSpan}, 2);
+  }
+}
+void DailyGainOnFarmCell(const AnimalRow& row) {
+  if (row.growth == nullptr) {
+    row.page.EmptyCell();
+  } else {
+    DailyGainCell(row);
+  }
 }
 void CostsCell(const AnimalRow& row) {
   row.page.FigureCell(MoneyFigure(static_cast<double>(row.figures.costs)), 2);
@@ -88,6 +106,8 @@ struct AnimalColumn {
   AnimalCell sold;
   AnimalCell unsold;
   std::string_view footnote = {};
+  // In place of the footnote when the page has weighing files.
+  std::string_view weighedFootnote = {};
 };
 
 // The column of a field, headed as the field table heads it on the page, with the unit of its
@@ -118,8 +138,9 @@ constexpr std::array kAnimalColumns = {
     AnimalColumn{{CellKind::kFigure, "Kg gained"}, GainedCell, NoCell},
     AnimalColumn{{CellKind::kFigure, "Average daily gain", "kg/day"},
                  DailyGainCell,
-                 NoCell,
-                 "the daily gain is the kilograms gained over those days"},
+                 DailyGainOnFarmCell,
+                 "the daily gain is the kilograms gained over those days",
+                 "the daily gain comes from the weighings, as the growth section shows it"},
     AnimalColumn{{CellKind::kFigure, "Costs", "€"},
                  CostsCell,
                  CostsCell,
@@ -135,9 +156,9 @@ constexpr std::array kAnimalColumns = {
                  "the breakeven price is the costs over the weight out"},
 };
 
-void AddAnimalRow(PageWriter& page, const FarmAnimal& member) {
+void AddAnimalRow(PageWriter& page, const FarmAnimal& member, const AnimalGrowth* growth) {
   const AnimalFigures figures = FiguresOf(member);
-  const AnimalRow row{page, member, figures};
+  const AnimalRow row{page, member, figures, growth};
   page.Add("<tr>");
   for (const AnimalColumn& column : kAnimalColumns) {
     (figures.hasSale ? column.sold : column.unsold)(row);
@@ -147,11 +168,13 @@ void AddAnimalRow(PageWriter& page, const FarmAnimal& member) {
 
 // The note below the table: after what the empty cells mean, the columns' footnotes as one
 // sentence.
-std::string AnimalNote() {
+std::string AnimalNote(bool weighed) {
   std::string footnotes;
   for (const AnimalColumn& column : kAnimalColumns) {
-    if (!column.footnote.empty()) {
-      footnotes.append(footnotes.empty() ? "" : "; ").append(column.footnote);
+    const std::string_view footnote =
+        weighed && !column.weighedFootnote.empty() ? column.weighedFootnote : column.footnote;
+    if (!footnote.empty()) {
+      footnotes.append(footnotes.empty() ? "" : "; ").append(footnote);
     }
   }
   std::string note = "The sale columns of an animal still on the farm are empty.";
@@ -165,19 +188,21 @@ std::string AnimalNote() {
 
 }  // namespace
 
-void AddEachAnimal(PageWriter& page, MemberView members) {
+void AddEachAnimal(PageWriter& page, MemberView members, const HerdGrowth* growth) {
   page.Add(R"(<section id="each-animal">
 <h2>Each animal</h2>
 <div class="table" tabindex="0"><table class="animals">
 )");
   page.HeaderRow(HeadersOf(kAnimalColumns));
   page.Add("<tbody>\n");
-  for (const FarmAnimal& member : members) {
-    AddAnimalRow(page, member);
+  for (std::size_t place = 0; place < members.size(); ++place) {
+    const AnimalGrowth* animal =
+        growth != nullptr && place < growth->animals.size() ? &growth->animals[place] : nullptr;
+    AddAnimalRow(page, members[place], animal);
   }
   page.Add("</tbody>\n</table></div>\n");
   page.Footnotes();
-  page.Note(AnimalNote());
+  page.Note(AnimalNote(growth != nullptr));
   page.Add("</section>\n");
 }
 

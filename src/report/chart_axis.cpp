@@ -128,3 +128,39 @@ Axis AxisFor(double lowest, double highest, int mostSteps, std::size_t longestLa
   }
   return axis;
 }
+
+std::string Coordinate(double value) {
+  std::string text = PlainFixedText(value, 1).value_or("0");
+  if (text.ends_with(".0")) {
+    text.resize(text.size() - 2);
+  }
+  return text;
+}
+
+std::string SvgStart(std::string_view id, std::string_view description, std::string_view kind,
+                     double width, double height) {
+  return StartTag("svg", {{"class", "chart " + std::string(kind)},
+                          {"id", std::string(id)},
+                          {"xmlns", "http://www.w3.org/2000/svg"},
+                          {"width", Coordinate(width)},
+                          {"height", Coordinate(height)},
+                          {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
+                          {"role", "img"},
+                          {"aria-label", std::string(description)}}) +
+         "\n";
+}
+
+std::string SvgLine(std::string_view kind, double x1, double y1, double x2, double y2) {
+  return EmptyElement("line", {{"class", std::string(kind)},
+                               {"x1", Coordinate(x1)},
+                               {"y1", Coordinate(y1)},
+                               {"x2", Coordinate(x2)},
+                               {"y2", Coordinate(y2)}}) +
+         "\n";
+}
+
+std::string SvgText(std::string_view kind, double x, double y, std::string_view content) {
+  return StartTag("text",
+                  {{"class", std::string(kind)}, {"x", Coordinate(x)}, {"y", Coordinate(y)}}) +
+         std::string(content) + "</text>\n";
+}

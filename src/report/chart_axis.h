@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/page_text.h"
@@ -28,3 +29,17 @@ struct Axis {
 // form 1.5 × 10³⁸, and then every label of the axis is.
 Axis AxisFor(double lowest, double highest, int mostSteps, std::size_t longestLabel,
              DecimalSign sign);
+
+// The pieces of the page's charts as SVG, their coordinates in CSS pixels.
+
+// A coordinate to a tenth of a pixel, without a ".0".
+std::string Coordinate(double value);
+
+// The chart's <svg> start tag: `kind` added to its class "chart", `description` its label for a
+// screen reader.
+std::string SvgStart(std::string_view id, std::string_view description, std::string_view kind,
+                     double width, double height);
+
+// A line, and a text (page text already), styled and anchored as the style sheet says for `kind`.
+std::string SvgLine(std::string_view kind, double x1, double y1, double x2, double y2);
+std::string SvgText(std::string_view kind, double x, double y, std::string_view content);

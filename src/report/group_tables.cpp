@@ -1,7 +1,9 @@
 #include "report/group_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "records/herd_totals.h"
 #include "records/member_view.h"
 #include "records/record_fields.h"
+#include "report/growth_figures.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_text.h"
@@ -18,15 +21,19 @@
 
 namespace {
 
-// What each row of the table by supplier or by sale year is written from.
-using GroupCell = void (*)(PageWriter&, const GroupFigures&);
-
-struct GroupColumn {
+// A column of a table of groups: its header, and the cell of a group's row, written from the
+// group's figures (by supplier, by sale year) or its growth (by breed, and the growth columns).
+template <typename Group>
+struct ColumnOf {
   Column header;
-  GroupCell cell = nullptr;
+  void (*cell)(PageWriter&, const Group&) = nullptr;
 };
+using GroupColumn = ColumnOf<GroupFigures>;
+using GrowthColumn = ColumnOf<GroupGrowth>;
 
-void GroupLabelCell(PageWriter& page, const GroupFigures& group) {
+// The group's name (or year), which names its row.
+template <typename Group>
+void LabelCell(PageWriter& page, const Group& group) {
   page.RowHeader(CellKind::kName, group.label);
 }
 void GroupCountCell(PageWriter& page, const GroupFigures& group) {
@@ -61,12 +68,53 @@ void GroupProfitCell(PageWriter& page, const GroupFigures& group) {
 // The columns of the tables by supplier and by sale year, in their order. The first two take
 // their names from the table (GroupTable).
 constexpr std::array kGroupColumns = {
-    GroupColumn{{CellKind::kName, "", {}}, GroupLabelCell},
+    GroupColumn{{CellKind::kName, "", {}}, LabelCell<GroupFigures>},
     GroupColumn{{CellKind::kFigure, "", {}}, GroupCountCell},
     GroupColumn{{CellKind::kFigure, "Costs", "€"}, GroupCostsCell},
     GroupColumn{{CellKind::kFigure, "Revenues", "€"}, GroupRevenuesCell},
     GroupColumn{{CellKind::kFigure, "Profit", "€"}, GroupProfitCell},
 };
+
+void GrowthCountCell(PageWriter& page, const GroupGrowth& group) {
+  page.WholeCell(group.members);
+}
+void MeanGainCell(PageWriter& page, const GroupGrowth& group) {
+  page.FigureCell(
+      group.meanGain ? Figure{.value = *group.meanGain} : Figure{.gap = Gap::kNoGainInGroup}, 2);
+}
+void FallingBehindCell(PageWriter& page, const GroupGrowth& group) {
+  page.WholeCell(group.fallingBehind);
+}
+
+// The columns a group's growth adds to its table, after its own.
+constexpr std::array kGrowthColumns = {
+    GrowthColumn{{CellKind::kFigure, "Mean daily gain", "kg/day"}, MeanGainCell},
+    GrowthColumn{{CellKind::kFigure, "Falling behind"}, FallingBehindCell},
+};
+
+// The table by breed: these, then the growth columns.
+constexpr std::array kBreedColumns = {
+    GrowthColumn{{CellKind::kName, FieldOf(RecordField::kBreed).pageHeading},
+                 LabelCell<GroupGrowth>},
+    GrowthColumn{{CellKind::kFigure, "Animals"}, GrowthCountCell},
+};
+
+constexpr std::string_view kGrowthNote =
+    "The mean daily gain of a group is the mean of its animals' own daily gains, never the gain "
+    "of the group's total weight, which animals weighed on different days would swell; falling "
+    "behind counts its animals on the farm that the growth section names.";
+
+void AddGrowthCells(PageWriter& page, const GroupGrowth& group) {
+  for (const GrowthColumn& column : kGrowthColumns) {
+    column.cell(page, group);
+  }
+}
+
+// The group's growth, found by its label among groups in byte order of their labels.
+const GroupGrowth* GrowthOfGroup(std::span<const GroupGrowth> growth, std::string_view label) {
+  const auto found = std::ranges::lower_bound(growth, label, {}, &GroupGrowth::label);
+  return found != growth.end() && found->label == label ? &*found : nullptr;
+}
 
 // What tells the table by supplier from the table by sale year.
 struct GroupTable {
@@ -96,20 +144,33 @@ void AddGroupChart(PageWriter& page, const GroupTable& table,
   page.Add(".</figcaption>\n</figure>\n");
 }
 
+// The table of the groups, with their growth columns when `growth` holds the groups' growth.
 void AddGroupTable(PageWriter& page, const GroupTable& table,
-                   const std::vector<GroupFigures>& groups) {
+                   const std::vector<GroupFigures>& groups, std::span<const GroupGrowth> growth) {
   page.Add("<div class=\"group\">\n");
   AddGroupChart(page, table, groups);
   page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"groups\">\n");
-  std::array headers = HeadersOf(kGroupColumns);
+  std::vector<Column> headers;
+  headers.reserve(kGroupColumns.size() + kGrowthColumns.size());
+  for (const GroupColumn& column : kGroupColumns) {
+    headers.push_back(column.header);
+  }
   headers[0].name = table.labelColumn;
   headers[1].name = table.countColumn;
+  if (!growth.empty()) {
+    for (const GrowthColumn& column : kGrowthColumns) {
+      headers.push_back(column.header);
+    }
+  }
   page.HeaderRow(headers);
   page.Add("<tbody>\n");
   for (const GroupFigures& group : groups) {
     page.Add("<tr>");
     for (const GroupColumn& column : kGroupColumns) {
       column.cell(page, group);
+    }
+    if (const GroupGrowth* own = GrowthOfGroup(growth, group.label)) {
+      AddGrowthCells(page, *own);
     }
     page.Add("</tr>\n");
   }
@@ -126,15 +187,47 @@ void AddSection(PageWriter& page, const GroupTable& table) {
 
 }  // namespace
 
-void AddBySupplier(PageWriter& page, MemberView members) {
+void AddBySupplier(PageWriter& page, MemberView members, const HerdGrowth* growth) {
   const GroupTable table{"by-supplier", "By supplier", FieldOf(RecordField::kSupplier).pageHeading,
                          "Animals", "Profit or loss of each supplier's animals (€)"};
   AddSection(page, table);
-  AddGroupTable(page, table, BySupplier(members));
+  const std::vector<GroupGrowth> suppliers =
+      growth == nullptr ? std::vector<GroupGrowth>()
+                        : GrowthByGroup(members, *growth, GrowthGroup::kSupplier);
+  AddGroupTable(page, table, BySupplier(members), suppliers);
   page.Note(
       "Costs are the purchase and processing costs of all of a supplier's animals, sold or "
       "still on the farm; revenues are their gross sale prices. The suppliers add up to the "
       "profit of the whole herd.");
+  if (growth != nullptr) {
+    page.Note(kGrowthNote);
+  }
+  page.Add("</section>\n");
+}
+
+void AddByBreed(PageWriter& page, MemberView members, const HerdGrowth& growth) {
+  page.Add("<section id=\"by-breed\">\n<h2>By breed</h2>\n");
+  page.Add("<div class=\"table\" tabindex=\"0\"><table class=\"groups\">\n");
+  std::vector<Column> headers;
+  for (const auto& columns : {std::span<const GrowthColumn>(kBreedColumns),
+                              std::span<const GrowthColumn>(kGrowthColumns)}) {
+    for (const GrowthColumn& column : columns) {
+      headers.push_back(column.header);
+    }
+  }
+  page.HeaderRow(headers);
+  page.Add("<tbody>\n");
+  for (const GroupGrowth& breed : GrowthByGroup(members, growth, GrowthGroup::kBreed)) {
+    page.Add("<tr>");
+    for (const GrowthColumn& column : kBreedColumns) {
+      column.cell(page, breed);
+    }
+    AddGrowthCells(page, breed);
+    page.Add("</tr>\n");
+  }
+  page.Add("</tbody>\n</table></div>\n");
+  page.Footnotes();
+  page.Note(kGrowthNote);
   page.Add("</section>\n");
 }
 
@@ -146,7 +239,7 @@ void AddBySaleYear(PageWriter& page, MemberView members, const HerdSummary& summ
   if (groups.empty()) {
     page.Add("<p>No animal is sold yet.</p>\n");
   } else {
-    AddGroupTable(page, table, groups);
+    AddGroupTable(page, table, groups, {});
   }
   std::string note =
       "Each animal sold counts in the year of its sold date, " + TwoDigitYearRule() +

@@ -57,6 +57,9 @@ Figure DailyGain(const Figure& days, const Figure& kgGained) {
   if (days.value <= 0.0) {
     return {.gap = Gap::kNoDaysOnFarm};
   }
+  if (days.value < kShortestGainSpan) {
+    return {.gap = Gap::kShortStay};
+  }
   if (kgGained.gap != Gap::kNone) {
     return kgGained;
   }

@@ -17,11 +17,18 @@
 // Why a figure cannot be given; the page shows "–" and a footnote with the reason.
 enum class Gap {
   kNone,
-  kNotInCalendar,  // a bought or sold date that names no day, such as ##/##/## or 31/02/25
-  kNoDaysOnFarm,   // sold before the day it was bought, or on that day (for a daily gain)
-  kNoWeightOut,    // a weight out of 0 kg or less
-  kTooLarge,       // a sum beyond the largest number it can be kept in
+  kNotInCalendar,      // a bought or sold date that names no day, such as ##/##/## or 31/02/25
+  kNoDaysOnFarm,       // sold before the day it was bought, or on that day (for a daily gain)
+  kNoWeightOut,        // a weight out of 0 kg or less
+  kTooLarge,           // a sum beyond the largest number it can be kept in
+  kShortStay,          // sold fewer than kShortestGainSpan days after it was bought
+  kShortWeighingSpan,  // weighings (with the weight in and out) over fewer days than that
+  kNoGainInGroup,      // none of a group's animals has a daily gain
 };
+
+// The fewest days between an animal's first and last weighing over which a daily gain is worked
+// out: over a shorter span, what the gut holds swamps what the animal gained.
+inline constexpr int kShortestGainSpan = 14;
 
 // One figure, or the reason it cannot be given.
 struct Figure {

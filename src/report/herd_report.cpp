@@ -1,13 +1,19 @@
 #include "report/herd_report.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/command_files.h"
+#include "command/herd_values.h"
 #include "report/report_page.h"
+#include "report/weighing_files.h"
+#include "report/weighing_list.h"
+#include "report/weighings.h"
 #include "storage/file_name.h"
 
 namespace fs = std::filesystem;
@@ -44,16 +50,37 @@ int RunReport(const CommandCall& call) {
   }
   const std::optional<fs::path> htmlFile =
       operands.size() == 2 ? std::optional<fs::path>(PathFromUtf8(operands[1])) : std::nullopt;
-  const DecimalSign sign =
-      call.Has(kDecimalCommaOption) ? DecimalSign::kComma : DecimalSign::kPoint;
-  return ReportHerdFile(herdFile, htmlFile, call.Has(kReplaceOption), sign, call.out, call.err);
+  ReportOptions options{
+      .replace = call.Has(kReplaceOption),
+      .sign = call.Has(kDecimalCommaOption) ? DecimalSign::kComma : DecimalSign::kPoint,
+      .weighingFiles = {},
+      .targetKg = {}};
+  for (const std::string& file : call.Values(kWeighingsOption)) {
+    if (file.empty()) {
+      return call.mistyped("--weighings needs a file of weighings");
+    }
+    options.weighingFiles.push_back(PathFromUtf8(file));
+  }
+  if (const std::optional<std::string> target = call.Value(kTargetWeightOption)) {
+    if (options.weighingFiles.empty()) {
+      return call.mistyped("--target-weight needs --weighings");
+    }
+    options.targetKg = ParseDecimal(*target, false);
+    if (!options.targetKg || *options.targetKg <= 0.0 || *options.targetKg > kHeaviestKg) {
+      return call.mistyped("--target-weight needs a weight in kg above 0 and at most 2000");
+    }
+  }
+  return ReportHerdFile(herdFile, htmlFile, options, call.out, call.err);
 }
 
-int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile, bool replace,
-                   DecimalSign sign, std::ostream& out, std::ostream& err) {
-  const Existing existing = replace ? Existing::kReplace : Existing::kKeep;
+int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& htmlFile,
+                   const ReportOptions& options, std::ostream& out, std::ostream& err) {
+  const Existing existing = options.replace ? Existing::kReplace : Existing::kKeep;
   if (htmlFile &&
-      (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err))) {
+      (RefuseExisting(*htmlFile, existing, err) || RefuseSameFile(herdFile, *htmlFile, err) ||
+       std::ranges::any_of(options.weighingFiles, [&](const fs::path& weighings) {
+         return RefuseSameFile(weighings, *htmlFile, err);
+       }))) {
     return kCommandFailed;
   }
   const std::optional<std::vector<FarmAnimal>> records =
@@ -61,9 +88,17 @@ int ReportHerdFile(const fs::path& herdFile, const std::optional<fs::path>& html
   if (!records) {
     return kCommandFailed;
   }
-  const auto writePage = [&](std::ostream& page) {
-    WriteReportPage(page, herdFile.string(), *records,
-                    PageOptions{.sign = sign, .weighings = {}, .targetKg = {}});
+  PageOptions page{.sign = options.sign, .weighings = {}, .targetKg = options.targetKg};
+  if (!options.weighingFiles.empty()) {
+    std::optional<HerdWeighings> weighings =
+        ReadWeighingFiles(options.weighingFiles, *records, err);
+    if (!weighings) {
+      return kCommandFailed;
+    }
+    page.weighings = std::move(*weighings);
+  }
+  const auto writePage = [&](std::ostream& to) {
+    WriteReportPage(to, herdFile.string(), *records, page);
   };
   return WriteToFileOrOutput(htmlFile, existing, writePage, "the report", records->size(), out,
                              err);

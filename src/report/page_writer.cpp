@@ -38,6 +38,17 @@ std::string GapNote(Gap gap) {
     case Gap::kNoWeightOut:
       return "There is no weight out (0 kg or less), so the kilograms gained, the daily gain and "
              "the breakeven price cannot be worked out.";
+    case Gap::kShortStay:
+      return "Sold within " + std::to_string(kShortestGainSpan) +
+             " days of its purchase: over so few days what the gut holds swamps what the animal "
+             "gained, so no daily gain is worked out.";
+    case Gap::kShortWeighingSpan:
+      return "Its first and last weighings (the weight in and the weight out among them) lie "
+             "fewer than " +
+             std::to_string(kShortestGainSpan) +
+             " days apart, or it has no two: over so few days what the gut holds swamps what the "
+             "animal gained, so no daily gain is worked out.";
+    case Gap::kNoGainInGroup: return "None of the group's animals has a daily gain.";
     case Gap::kTooLarge:
     case Gap::kNone: break;
   }

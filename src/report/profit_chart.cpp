@@ -41,15 +41,6 @@ constexpr double kRowBarHeight = 12;
 constexpr int kMostLyingSteps = 5;
 constexpr std::size_t kBarsPerPiece = 25;
 
-// A coordinate to a tenth of a pixel, without a ".0".
-std::string Coordinate(double value) {
-  std::string text = PlainFixedText(value, 1).value_or("0");
-  if (text.ends_with(".0")) {
-    text.resize(text.size() - 2);
-  }
-  return text;
-}
-
 double TextPixels(std::string_view shownText) {
   return WidthInEms(shownText) * kFontSize;
 }
@@ -147,38 +138,9 @@ std::string BarElement(const DrawnBar& bar, double x, double y, double width, do
          Element("title", {}, tooltip) + "</rect>\n";
 }
 
-std::string Line(std::string_view kind, double x1, double y1, double x2, double y2) {
-  return EmptyElement("line", {{"class", std::string(kind)},
-                               {"x1", Coordinate(x1)},
-                               {"y1", Coordinate(y1)},
-                               {"x2", Coordinate(x2)},
-                               {"y2", Coordinate(y2)}}) +
-         "\n";
-}
-
-// A text, anchored as the style sheet says for its kind and chart.
-std::string Text(std::string_view kind, double x, double y, std::string_view content) {
-  return StartTag("text",
-                  {{"class", std::string(kind)}, {"x", Coordinate(x)}, {"y", Coordinate(y)}}) +
-         std::string(content) + "</text>\n";
-}
-
 // The grid line of a tick, the zero line darker than the others.
 std::string_view GridKind(const Tick& tick) {
   return tick.amount == 0 ? "grid zero" : "grid";
-}
-
-std::string SvgStart(std::string_view id, std::string_view description, std::string_view kind,
-                     double width, double height) {
-  return StartTag("svg", {{"class", "chart " + std::string(kind)},
-                          {"id", std::string(id)},
-                          {"xmlns", "http://www.w3.org/2000/svg"},
-                          {"width", Coordinate(width)},
-                          {"height", Coordinate(height)},
-                          {"viewBox", "0 0 " + Coordinate(width) + " " + Coordinate(height)},
-                          {"role", "img"},
-                          {"aria-label", std::string(description)}}) +
-         "\n";
 }
 
 // Upright bars side by side over a vertical axis, each label slanting down to the left from
@@ -199,9 +161,9 @@ std::string UprightChart(std::string_view id, std::string_view description,
   const Scale scale(axis, plotBottom, kTop);
   std::string svg = SvgStart(id, description, "upright", width, height);
   for (const Tick& tick : axis.ticks) {
-    svg +=
-        Line(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap, scale.At(tick.amount));
-    svg += Text("tick", left - kGap, scale.At(tick.amount) + 4, tick.label);
+    svg += SvgLine(GridKind(tick), left - 4, scale.At(tick.amount), width - kGap,
+                   scale.At(tick.amount));
+    svg += SvgText("tick", left - kGap, scale.At(tick.amount) + 4, tick.label);
   }
   const double zero = scale.At(0);
   for (std::size_t index = 0; index < drawn.size(); ++index) {
@@ -265,8 +227,8 @@ std::string LyingChart(std::string_view id, std::string_view description,
     svg += SvgStart(pieceId, description, "lying", kLyingWidth, height);
     for (const Tick& tick : plot.axis.ticks) {
       const double x = scale.At(tick.amount);
-      svg += Line(GridKind(tick), x, kTickRow - 6, x, height - (kGap / 2));
-      svg += Text("tick", x, kTickRow - 10, tick.label);
+      svg += SvgLine(GridKind(tick), x, kTickRow - 6, x, height - (kGap / 2));
+      svg += SvgText("tick", x, kTickRow - 10, tick.label);
     }
     for (std::size_t row = 0; row < count; ++row) {
       const DrawnBar& bar = drawn[first + row];
@@ -274,7 +236,7 @@ std::string LyingChart(std::string_view id, std::string_view description,
       const double length = scale.Length(bar.value);
       svg += BarElement(bar, bar.value < 0 ? zero - length : zero,
                         rowTop + ((kRowHeight - kRowBarHeight) / 2), length, kRowBarHeight);
-      svg += Text("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label.html);
+      svg += SvgText("label", labelEnd, rowTop + (kRowHeight / 2) + 4, bar.label.html);
     }
     svg += "</svg>\n";
   }

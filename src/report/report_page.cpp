@@ -10,6 +10,8 @@
 #include "records/member_view.h"
 #include "report/animal_table.h"
 #include "report/group_tables.h"
+#include "report/growth_figures.h"
+#include "report/growth_section.h"
 #include "report/herd_figures.h"
 #include "report/page_style.h"
 #include "report/page_text.h"
@@ -46,13 +48,16 @@ constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 )";
 
-void AddHead(PageWriter& page, std::string_view fileName) {
+void AddHead(PageWriter& page, std::string_view fileName, bool weighed) {
   page.Add(kPageStart);
   page.Add(Element("title", {}, "Herd report: " + HtmlText(fileName)));
   page.Add("\n<style>\n");
   page.Add(kPageStyle);
   page.Add(GroupTableStyle());
   page.Add(AnimalTableStyle());
+  if (weighed) {
+    page.Add(GrowthStyle());
+  }
   page.Add("</style>\n</head>\n<body>\n");
 }
 
@@ -126,17 +131,26 @@ void WriteReportPage(std::ostream& out, std::string_view fileName, MemberView me
                      const PageOptions& options) {
   PageWriter page(out, options.sign);
   const HerdSummary summary = SummarizeHerd(members);
-  AddHead(page, fileName);
+  const bool weighed = options.weighings.given;
+  AddHead(page, fileName, weighed);
   AddHeading(page, fileName, summary);
   if (members.empty()) {
     page.Add(Element("p", {{"class", "empty"}}, "The herd data file holds no animals."));
     page.Add("\n");
   } else {
     AddSummary(page, summary);
+    const std::optional<HerdGrowth> growth =
+        weighed ? std::optional(GrowthOf(members, options.weighings)) : std::nullopt;
+    if (growth) {
+      AddGrowth(page, members, options.weighings, *growth, options.targetKg);
+    }
     page.Add(ChartPatterns());
-    AddBySupplier(page, members);
+    AddBySupplier(page, members, growth ? &*growth : nullptr);
+    if (growth) {
+      AddByBreed(page, members, *growth);
+    }
     AddBySaleYear(page, members, summary);
-    AddEachAnimal(page, members);
+    AddEachAnimal(page, members, growth ? &*growth : nullptr);
   }
   page.Add("</body>\n</html>\n");
   page.Flush();

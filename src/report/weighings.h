@@ -5,6 +5,9 @@
 
 // Weighings of the herd's animals from a scale's or a farmer's files, as the report reads them.
 
+// No animal weighs more; a heavier weight is a mistake.
+inline constexpr double kHeaviestKg = 2000.0;
+
 // One weighing: the day and the live weight in kilograms.
 struct Weighing {
   std::chrono::sys_days day;

@@ -149,6 +149,12 @@ import list.csv herd.txt --force|unknown option "--force"|import
 import list.csv herd.txt --decimal-comma|unknown option "--decimal-comma"|import
 report|report takes a herd data file and, optionally, an HTML file|report
 report herd.txt --replace|--replace needs an HTML file to replace|report
+report herd.txt page.html --target-weight 600|--target-weight needs --weighings|report
+report herd.txt page.html --weighings w.csv --target-weight 2000.5|--target-weight needs a weight in kg above 0 and at most 2000|report
+report herd.txt page.html --weighings w.csv --target-weight=heavy|--target-weight needs a weight in kg above 0 and at most 2000|report
+report herd.txt page.html --weighings a.csv --target-weight 600 --target-weight 650|--target-weight is given twice|report
+report herd.txt page.html --weighings|--weighings needs a value|report
+report herd.txt page.html --weighings=|--weighings needs a file of weighings|report
 recover 1|recover takes the number of a copy and a herd data file|recover
 recover --discard|recover --discard takes the number of one copy|recover
 recover one new.txt|"one" is not the number of a recovery copy|recover
@@ -512,6 +518,28 @@ check_import_files() {
   [ "$(head -n 1 "$folder/herd.txt")" = 1000 ] || fail "a refused import changed the herd data file"
 }
 
+# herd report with weighing files: --weighings once for each file, what was read in one line on
+# standard error; a refused weighing writes no page, and no weighing file is ever the page.
+check_report_weighings() {
+  fresh_folder
+  printf '2\n000000000001\nAnn\n01/02/24\nAngus\nm\n800\n300\n0\n0\nunfilled\n0\n0\n0\n000000000002\nAnn\n01/02/24\nAngus\nf\n700\n280\n0\n0\nunfilled\n0\n0\n0\n' >"$folder/herd.txt"
+  printf 'Scale 4,session 12\nEID,Date,Time,Weight (kg)\n372000000000001,01/03/2024,08:01,330\n372000000000002,01/03/2024,08:02,301\n826000000000009,01/03/2024,08:03,350\n' >"$folder/spring.csv"
+  printf 'Tag;Date;Weight\n1;01/04/2024;361,5\n2;01/04/2024;322\n' >"$folder/april.csv"
+  run 0 report herd.txt page.html --weighings spring.csv --weighings april.csv --target-weight 600
+  same_text "$work/out" "page.html: 2 animals written" "report with weighings"
+  same_text "$work/err" "$(printf '%s\n' 'spring.csv: row 1, above the header row (row 2), skipped' \
+    'spring.csv: row 2: not weighing columns, so not read: "Time"' \
+    'herd report: 1 weighing left out: 1 of animals not in the herd (ID 826000000000009)' \
+    'herd report: 4 weighings of 2 animals read from 2 files; 1 left out')" "report with weighings"
+  printf 'Tag;Date;Weight\n1;01/05/2024;heavy\n' >"$folder/may.csv"
+  run 1 report herd.txt new.html --weighings spring.csv --weighings may.csv
+  same_text "$work/err" "$(printf '%s\n' 'may.csv: row 2, Weight "heavy": must be a number such as 412.5 or 412,5' \
+    'no report was written')" "a weight refused"
+  run 1 report herd.txt april.csv --replace --weighings april.csv
+  same_text "$work/err" "april.csv: is the file being read; choose another name" "a weighing file as the page"
+  only_files "april.csv herd.txt may.csv page.html spring.csv " "report with weighings"
+}
+
 # Export (in either dialect: OPTION is --decimal-comma or empty; as KIND, csv by default, xlsx or
 # ods) then import: a herd data file is refused (it holds values typed entry refuses), or comes
 # back byte for byte, or import says what it read in another form (a date of four-digit year
@@ -713,6 +741,7 @@ check_import_hostile
 check_import_sheets
 check_export_workbooks
 check_import_files
+check_report_weighings
 check_round_trips
 check_typed_round_trip
 check_faults

@@ -22,6 +22,7 @@ Run by the system's python3 (Debian's python3-selenium). Exits 77 (skipped) when
 chromium-driver, python3-selenium or poppler-utils is missing.
 """
 
+import datetime
 import html.parser
 import os
 import re
@@ -86,8 +87,8 @@ def page_url(name):
     return "file://" + os.path.abspath(os.path.join(WORK, name))
 
 
-def report(herd_file, page):
-    done = subprocess.run(HERD + ["report", herd_file, page, "--replace"], cwd=WORK,
+def report(herd_file, page, *options):
+    done = subprocess.run(HERD + ["report", herd_file, page, "--replace", *options], cwd=WORK,
                           capture_output=True, timeout=120)
     check(done.returncode == 0, f"herd report {herd_file}: {done.stderr!r}")
 
@@ -130,6 +131,36 @@ def write_big_herd(path):
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
     return suppliers
+
+
+def write_weighings(herd_path, path, every):
+    """A scale's weighings of each animal of the herd with a bought date, every `every` days from
+    its purchase to its sale, for 300 days at most, gaining 0.2 to 1.6 kg a day."""
+    with open(herd_path) as f:
+        lines = f.read().split("\n")
+    rows = ["Session: pen 4", "Animal ID,Date,Weight (kg)"]
+    for i in range(int(lines[0])):
+        record = lines[1 + 13 * i:14 + 13 * i]
+        bought, sold = day_of(record[2]), day_of(record[9])
+        if bought is None:
+            continue
+        last = bought + datetime.timedelta(300)
+        last = min(last, sold) if sold is not None and sold > bought else last
+        gain, weight_in = 0.2 + (i * 7 % 15) / 10, int(record[6])
+        days = range(every, (last - bought).days, every)
+        for day in days:
+            rows.append(f"{record[0]},{bought + datetime.timedelta(day)},"
+                        f"{weight_in + gain * day + (day * 13 % 7) - 3:.1f}")
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(rows) + "\n")
+
+
+def day_of(date):
+    """The day a herd date dd/mm/yy names, or None."""
+    try:
+        return datetime.date(2000 + int(date[6:8]), int(date[3:5]), int(date[0:2]))
+    except ValueError:
+        return None
 
 
 # Herds whose pages must still show every figure and label whole. Each name is of 60,000
@@ -262,7 +293,7 @@ for (const element of document.querySelectorAll('body *')) {
                   `by itself: ${element.scrollHeight} px in ${element.clientHeight}`);
   }
 }
-for (const id of document.querySelectorAll('.animals tbody th')) {
+for (const id of document.querySelectorAll('.animals tbody th, .growth tbody th, .behind tbody th')) {
   const range = document.createRange();
   range.selectNodeContents(id);
   const lines = new Set([...range.getClientRects()].map(r => Math.round(r.top))).size;
@@ -471,6 +502,7 @@ class Dom(html.parser.HTMLParser):
     def __init__(self, text):
         super().__init__()
         self.table_rows, self.chart_bars, self.scripts, self._in_body = [], [], 0, False
+        self.animal_lines, self.behind_lines = 0, 0
         self.feed(text)
 
     def handle_starttag(self, tag, attrs):
@@ -487,6 +519,9 @@ class Dom(html.parser.HTMLParser):
             self.chart_bars[-1] += 1
         elif tag == "script":
             self.scripts += 1
+        elif tag == "polyline":
+            self.animal_lines += 1
+            self.behind_lines += "behind" in classes
 
     def handle_endtag(self, tag):
         if tag == "tbody":
@@ -502,21 +537,46 @@ def check_dom(page, animals, suppliers, years):
     check(dom.scripts == 0, f"{page}: {dom.scripts} scripts")
 
 
-def check_printed(suppliers):
-    pdf = os.path.join(WORK, "big.pdf")
-    chromium(f"--print-to-pdf={pdf}", "--no-pdf-header-footer", page_url("big.html"))
+def check_weighed_dom(page, tables, animal_lines):
+    """The growth section's tables and chart in the rendered DOM: the rows of the animals falling
+    behind, then of the tables after it (growth, by supplier, by breed, by sale year, each
+    animal); one line per animal weighed, those falling behind among them."""
+    dom = Dom(chromium("--dump-dom", page_url(page)))
+    check(dom.table_rows[1:] == tables and dom.table_rows[0] > 0,
+          f"{page}: table rows {dom.table_rows}, expected some falling behind, then {tables}")
+    check(dom.animal_lines == animal_lines and dom.behind_lines == dom.table_rows[0],
+          f"{page}: {dom.animal_lines} lines of animals ({dom.behind_lines} falling behind), "
+          f"expected {animal_lines} ({dom.table_rows[0]})")
+    check(dom.scripts == 0, f"{page}: {dom.scripts} scripts")
+
+
+def check_printed(suppliers, page="big.html", weighed=False):
+    pdf = os.path.join(WORK, page.replace(".html", ".pdf"))
+    chromium(f"--print-to-pdf={pdf}", "--no-pdf-header-footer", page_url(page))
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     check(re.search(r"^Page size:.*\(A4\)", info, re.M), f"not A4: {info}")
+    # The header rows are told apart by what follows the Animal ID: a header that wraps stands on
+    # its last line, beside the one-line headers (vertical-align: bottom).
     header_of = {"supplier": re.compile(r"^\s*Supplier\s+Animals\s+Costs"),
                  "year": re.compile(r"^\s*Year\s+Sold\s"),
-                 "animal": re.compile(r"^\s*Animal ID\s")}
+                 "animal": re.compile(r"^\s*Animal ID\s+Supplier\s")}
+    if weighed:
+        header_of["growth"] = re.compile(r"^\s*Animal ID\s+Weighings\s")
+        header_of["behind"] = re.compile(r"^\s*Animal ID\s+(?!Weighings|Supplier)\S")
     amount = r"−?\d{1,3}(?:[ \u202f]\d{3})*\.\d\d"  # pdftotext writes U+202F as a space
-    money = rf"\s+\d+\s+{amount}\s+{amount}\s+{amount}[a-z]?\s*$"  # a profit may have a footnote
+    money_cells = rf"\s+\d+\s+{amount}\s+{amount}\s+{amount}[a-z]?"  # a profit may have a footnote
+    money = money_cells + r"\s*$"
     names = "|".join(re.escape(name) for name in suppliers)
     row_of = {"supplier": re.compile(rf"^\s*(?:{names}){money}"),
               "year": re.compile(rf"^\s*(?:20\d\d|unknown){money}"),
-              "animal": re.compile(r"^\s*\d{12}\s")}
+              "animal": re.compile(r"^\s*\d{12}\s+[A-Z]")}
+    if weighed:
+        # A supplier's mean daily gain (or "–" and a footnote) and its animals falling behind.
+        row_of["supplier"] = re.compile(
+            rf"^\s*(?:{names}){money_cells}\s+(?:−?\d+\.\d\d|–[a-z])\s+\d+\s*$")
+        row_of["growth"] = re.compile(r"^\s*\d{12}\s+\d+\s+\d\d/\d\d/\d{4}\s")
+        row_of["behind"] = re.compile(r"^\s*\d{12}\s+−?\d+\.\d\d\s+\d\d/\d\d/\d{4}\s")
     pages_with_rows = {kind: 0 for kind in row_of}
     for number in range(1, pages + 1):
         text = subprocess.run(["pdftotext", "-layout", "-f", str(number), "-l", str(number), pdf,
@@ -535,8 +595,9 @@ def check_printed(suppliers):
         for kind in counted:
             pages_with_rows[kind] += 1
     # The tables must run over several pages for the check to mean anything.
-    check(pages_with_rows["animal"] >= 10 and pages_with_rows["supplier"] >= 2,
-          f"{pages} pages; pages holding rows of each table: {pages_with_rows}")
+    check(pages_with_rows["animal"] >= 10 and pages_with_rows["supplier"] >= 2
+          and (not weighed or pages_with_rows["growth"] >= 10 and pages_with_rows["behind"] >= 1),
+          f"{page}: {pages} pages; pages holding rows of each table: {pages_with_rows}")
 
 
 shutil.rmtree(WORK, ignore_errors=True)
@@ -548,23 +609,40 @@ report("big.txt", "big.html")
 for name, animals in HOSTILE_HERDS.items():
     write_herd(f"{name}.txt", animals)
     report(f"{name}.txt", f"{name}.html")
+# The pages with a growth section: the test herd weighed weekly, the big herd every ten days (over
+# 20,000 weighings), and the suppliers of 60,000 characters beside their mean gains.
+WEIGHED = {"herd": 7, "big": 10, "few_long_names": 7}
+for name, every in WEIGHED.items():
+    write_weighings(os.path.join(WORK, f"{name}.txt"),
+                                            os.path.join(WORK, f"{name}-weighings.csv"), every)
+    report(f"{name}.txt", f"{name}-weighed.html", "--weighings", f"{name}-weighings.csv",
+           "--target-weight", "600")
+WEIGHED_PAGES = [f"{name}-weighed.html" for name in WEIGHED]
 browser = Browser()
 try:
     check_screenshot(browser, DESKTOP, 1800, "report.png")
     check_screenshot(browser, PHONE, 1600, "report-phone.png")
     for page in ["herd.html", "big.html"] + [f"{name}.html" for name in HOSTILE_HERDS]:
         check_readable(browser, page)
+    for page in WEIGHED_PAGES:
+        check_readable(browser, page)
     check_scrolled_table(browser, "big.html")
+    check_scrolled_table(browser, "big-weighed.html")
     for page in ["herd.html", "big.html"] + [f"{name}.html" for name in HOSTILE_HERDS]:
         check_cells_apart(browser, page)
-    for page in ("herd.html", "big.html", "long_names.html"):
+    for page in WEIGHED_PAGES:
+        check_cells_apart(browser, page)
+    for page in ("herd.html", "big.html", "long_names.html", "big-weighed.html"):
         check_phone(browser, page)
     check_small_loss_visible(browser)
 finally:
     browser.close()
 check_dom("herd.html", animals=13, suppliers=4, years=4)
 check_dom("big.html", animals=1000, suppliers=len(suppliers), years=12)
+check_weighed_dom("big-weighed.html", [1000, len(suppliers), 5, 12, 1000],
+                  animal_lines=1000)  # each has its weight in, if nothing else
 check_printed(suppliers)
+check_printed(suppliers, "big-weighed.html", weighed=True)
 if failures:
     sys.exit(1)
 print("the page fits a desktop's and a phone's screen, hostile herds included, and prints on A4 "

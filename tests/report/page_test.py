@@ -358,6 +358,23 @@ def check_long_names():
     check(len(out) < 100000, f"a page of {len(out)} bytes for three animals")
 
 
+def check_short_stay():
+    """Over fewer than 14 days on the farm gut fill swamps the gain: an animal sold after 13 days
+    shows none, one sold after 14 does."""
+    fresh_folder()
+    lines = ["2"]
+    for i, (sold, weight_out) in enumerate((("14/02/24", "313"), ("15/02/24", "314")), 1):
+        lines += [f"{i:012d}", "Ann", "01/02/24", "Angus", "m", "800", "300", "50", "3", sold,
+                  "1", weight_out, "1500"]
+    put("short.txt", "\n".join(lines) + "\n")
+    out, _ = run(0, "report", "short.txt")
+    page = Page(out.decode("utf-8"))
+    gains = [(row[6], row[9], row[10]) for row in page.tables[2][1:]]
+    expect_equal(gains, [("13", "13", "–^a"), ("14", "14", "1.00")], "gains of 13 and 14 days")
+    check(any(note.startswith("^a Sold within 14 days of its purchase") for note in page.notes),
+          f"no footnote for a stay of 13 days: {page.notes}")
+
+
 def accounting_session(keys):
     """The console input that asks the accounting menu for every total of every key."""
     lines = ["20", "2", "herd.txt", "11"]
@@ -567,6 +584,7 @@ check_decimal_comma(page_html)
 check_accounting_agrees(page_html)
 check_large_herd_adds_up()
 check_long_names()
+check_short_stay()
 check_escaping()
 check_empty_and_damaged()
 check_terminal()

@@ -63,10 +63,15 @@ TEST(ReportFigures, SaleYearsHoldEveryAnimalWithSaleDetails) {
 }
 
 TEST(ReportFigures, AFigureThatCannotBeWorkedOutSaysWhy) {
-  const AnimalFigures leap = FiguresOf(Animal("28/02/24", "01/03/24", 1, 302, 700.0F));
-  EXPECT_EQ(leap.daysOnFarm.value, 2);
+  const AnimalFigures leap = FiguresOf(Animal("28/02/24", "13/03/24", 1, 314, 700.0F));
+  EXPECT_EQ(leap.daysOnFarm.value, 14);
   EXPECT_EQ(leap.dailyGain.value, 1);
-  EXPECT_EQ(leap.breakeven.value, 520.0 / 302);
+  EXPECT_EQ(leap.breakeven.value, 520.0 / 314);
+  // Over fewer than 14 days gut fill swamps the gain: none is given.
+  const AnimalFigures shortStay = FiguresOf(Animal("28/02/24", "12/03/24", 1, 313, 700.0F));
+  EXPECT_EQ(shortStay.daysOnFarm.value, 13);
+  EXPECT_EQ(shortStay.kgGained.value, 13);
+  EXPECT_EQ(shortStay.dailyGain.gap, Gap::kShortStay);
   EXPECT_EQ(FiguresOf(Animal("29/02/23", "01/03/23", 1, 400, 1.0F)).daysOnFarm.gap,
             Gap::kNotInCalendar);
   EXPECT_EQ(FiguresOf(Animal("02/01/24", "01/01/24", 1, 400, 1.0F)).daysOnFarm.gap,

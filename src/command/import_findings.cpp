@@ -1,4 +1,4 @@
-#include "exchange/import_findings.h"
+#include "command/import_findings.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -32,3 +32,10 @@ struct DateCell {
 };
 
 DateCell ReadDateCell(std::string_view cell);
+
+// Why a date cell is refused, as every reader of dates says it: one that is no date, one whose
+// year the herd data file cannot keep, one that shows its column to be month first.
+inline constexpr std::string_view kNotADateReason =
+    "must be a date, day first, such as 05/11/24, 5/11/2024, 05.11.2024, 2024-11-05 or 5-Nov-24";
+const std::string& YearOutOfRangeReason();
+std::string MonthFirstReason(int notAMonth);

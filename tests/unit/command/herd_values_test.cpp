@@ -1,4 +1,4 @@
-#include "exchange/herd_values.h"
+#include "command/herd_values.h"
 
 #include <gtest/gtest.h>
 

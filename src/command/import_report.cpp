@@ -1,4 +1,4 @@
-#include "exchange/import_report.h"
+#include "command/import_report.h"
 
 #include <cstddef>
 #include <ostream>

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "exchange/import_findings.h"
+#include "command/import_findings.h"
 
 // Writes what import found in `file`, one line each, its places named as `places` names them:
 //   FILE: row R, COLUMN "VALUE": TEXT   for a cell (in a workbook: FILE: Herd!D7, COLUMN ...)

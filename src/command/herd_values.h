@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 
 // Reading and writing single values of a herd list. Cells are read more strictly than typed
 // entry reads the console: a value is taken whole or not at all, never a leading part of it.
+
+// Longer than any number with its unit and separators: a longer cell is refused before it is
+// read, so that no huge cell is ever copied.
+inline constexpr std::size_t kLongestNumberCell = 64;
 
 // A float as the herd data file prints it: general format, six significant digits.
 std::string FormatPrice(float value);
@@ -18,6 +23,8 @@ std::string PlainDecimal(double value);
 
 // A finite decimal number such as 3.85, -2 or 1e+06; with `decimalComma` also 3,85.
 std::optional<float> ParsePrice(std::string_view text, bool decimalComma);
+// The same number read as a double.
+std::optional<double> ParseDecimal(std::string_view text, bool decimalComma);
 
 // A number cell without the unit a spreadsheet user may write with it: kg or kgs after a weight,
 // the euro sign (or EUR) before or after an amount of money, and either or /kg with a price per

@@ -1,4 +1,4 @@
-#include "exchange/date_cells.h"
+#include "command/date_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exchange/date_cells.h"
+#include "command/date_cells.h"
 
 #include <algorithm>
 #include <array>
@@ -167,4 +167,17 @@ DateCell ReadDateCell(std::string_view cell) {
     return {};
   }
   return {DateVerdict::kConverted, std::move(text), 0, date.form};
+}
+
+const std::string& YearOutOfRangeReason() {
+  static const std::string reason = "must have a year from " + std::to_string(kCentury) + " to " +
+                                    std::to_string(kLastYear) +
+                                    ", as the herd data file keeps only its last two digits";
+  return reason;
+}
+
+std::string MonthFirstReason(int notAMonth) {
+  return "shows that the column holds dates month first (" + std::to_string(notAMonth) +
+         " is no month); this program reads dates day first: give the column a day-first date "
+         "format such as dd/mm/yyyy and save the file again";
 }

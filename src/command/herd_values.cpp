@@ -1,4 +1,4 @@
-#include "exchange/herd_values.h"
+#include "command/herd_values.h"
 
 #include <algorithm>
 #include <array>
@@ -139,6 +139,21 @@ std::string_view GroupSeparatorAt(std::string_view text, std::size_t at) {
   return {};
 }
 
+// The whole text as one finite number of that type; "inf" and "nan" are read, then refused.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text, bool decimalComma) {
+  std::string number(text);
+  if (decimalComma) {
+    std::ranges::replace(number, ',', '.');
+  }
+  Number value = 0;
+  const auto [end, error] = std::from_chars(number.data(), std::to_address(number.end()), value);
+  if (error != std::errc() || end != std::to_address(number.end()) || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 std::string FormatPrice(float value) {
@@ -167,17 +182,11 @@ std::string PlainDecimal(double value) {
 }
 
 std::optional<float> ParsePrice(std::string_view text, bool decimalComma) {
-  std::string number(text);
-  if (decimalComma) {
-    std::ranges::replace(number, ',', '.');
-  }
-  // The whole cell must be one number; "inf" and "nan" are read, then refused as not finite.
-  float value = 0.0F;
-  const auto [end, error] = std::from_chars(number.data(), std::to_address(number.end()), value);
-  if (error != std::errc() || end != std::to_address(number.end()) || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return ParseNumber<float>(text, decimalComma);
+}
+
+std::optional<double> ParseDecimal(std::string_view text, bool decimalComma) {
+  return ParseNumber<double>(text, decimalComma);
 }
 
 UnitCell DropUnit(std::string_view cell, Quantity quantity) {
