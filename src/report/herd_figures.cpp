@@ -47,6 +47,10 @@ Figure KgGained(const FarmAnimal& member) {
   if (member.getOutWeight() <= 0) {
     return {.gap = Gap::kNoWeightOut};
   }
+  // A weight in of 0 is no weighing (as for the growth figures): the gain would be the weight out.
+  if (member.getInWeight() <= 0) {
+    return {.gap = Gap::kNoWeightIn};
+  }
   return {.value = static_cast<double>(std::int64_t{member.getOutWeight()} - member.getInWeight())};
 }
 

@@ -20,6 +20,7 @@ enum class Gap {
   kNotInCalendar,      // a bought or sold date that names no day, such as ##/##/## or 31/02/25
   kNoDaysOnFarm,       // sold before the day it was bought, or on that day (for a daily gain)
   kNoWeightOut,        // a weight out of 0 kg or less
+  kNoWeightIn,         // a weight in of 0 kg or less (for the kilograms gained)
   kTooLarge,           // a sum beyond the largest number it can be kept in
   kShortStay,          // sold fewer than kShortestGainSpan days after it was bought
   kShortWeighingSpan,  // weighings (with the weight in and out) over fewer days than that

@@ -38,6 +38,9 @@ std::string GapNote(Gap gap) {
     case Gap::kNoWeightOut:
       return "There is no weight out (0 kg or less), so the kilograms gained, the daily gain and "
              "the breakeven price cannot be worked out.";
+    case Gap::kNoWeightIn:
+      return "There is no weight in (0 kg or less), so the kilograms gained and the daily gain "
+             "cannot be worked out.";
     case Gap::kShortStay:
       return "Sold within " + std::to_string(kShortestGainSpan) +
              " days of its purchase: over so few days what the gut holds swamps what the animal "

@@ -84,6 +84,13 @@ TEST(ReportFigures, AFigureThatCannotBeWorkedOutSaysWhy) {
   EXPECT_EQ(noWeight.dailyGain.gap, Gap::kNoWeightOut);
   EXPECT_EQ(noWeight.breakeven.gap, Gap::kNoWeightOut);
   EXPECT_EQ(noWeight.profit.value, 1.0 - 520);
+  // A weight in of 0 kg is none: no gain of the whole weight out.
+  FarmAnimal weighedOutOnly = Animal("01/01/24", "01/02/24", 1, 400, 700.0F);
+  weighedOutOnly.setInWeight(false, 0);
+  const AnimalFigures noWeightIn = FiguresOf(weighedOutOnly);
+  EXPECT_EQ(noWeightIn.kgGained.gap, Gap::kNoWeightIn);
+  EXPECT_EQ(noWeightIn.dailyGain.gap, Gap::kNoWeightIn);
+  EXPECT_EQ(noWeightIn.breakeven.value, 520.0 / 400);
 }
 
 TEST(ReportFigures, SuppliersAreSummedAsTheAccountingMenuSumsThem) {
