@@ -23,6 +23,7 @@
 #include "register/containers.h"
 #include "storage/herd_file_text.h"
 #include "text/utf8.h"
+#include "text_forms.h"
 
 namespace {
 
@@ -74,24 +75,6 @@ void RequireFewShown(const NoticeList& notices) {
   Require(shown.left < notices.size() || notices.empty());
   Require(notices.size() > NoticeList::kShownLines ||
           (shown.lines.size() == notices.size() && shown.left == 0));
-}
-
-std::string Transformed(std::string_view data) {
-  if (data.empty() || data.front() < 1 || data.front() > 3) {
-    return std::string(data);
-  }
-  const char mode = data.front();
-  data.remove_prefix(1);
-  if (mode == 3) {
-    std::string text(data);
-    std::ranges::replace(text, '\n', '\r');
-    return text;
-  }
-  std::string text = mode == 1 ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char c : data) {  // each byte as one UTF-16 unit: ASCII and Latin-1 as they are
-    text += mode == 1 ? std::string{c, '\0'} : std::string{'\0', c};
-  }
-  return text;
 }
 
 // What import said: valid UTF-8 without a byte that steers a terminal, one screenful of findings

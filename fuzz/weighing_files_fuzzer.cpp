@@ -2,8 +2,8 @@
 // (told by their content), for a herd of three animals. Either it refuses them, saying why in
 // safe text that ends "no report was written", or it gives each member's weighings in day order,
 // one a day, each within the member's time on the farm and of a weight it accepts. A first byte
-// of 1 or 2 turns the rest into UTF-16 or CR line ends first, so that mutations reach every
-// reader of the text, not only those of the seeds.
+// of 1, 2 or 3 turns the rest into UTF-16 (little or big endian) or CR line ends first, so that
+// mutations reach every reader of the text, not only those of the seeds.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -24,6 +24,7 @@
 #include "report/weighing_list.h"
 #include "report/weighings.h"
 #include "text/utf8.h"
+#include "text_forms.h"
 
 namespace {
 
@@ -58,24 +59,6 @@ const std::vector<FarmAnimal>& Herd() {
       Animal("000000000102", "01/03/24", "30/09/24"),
       Animal("123456789012", "31/02/24", std::string(kUnfilled).c_str())};
   return herd;
-}
-
-std::string Transformed(std::string_view data) {
-  if (data.empty() || data.front() < 1 || data.front() > 2) {
-    return std::string(data);
-  }
-  const char mode = data.front();
-  data.remove_prefix(1);
-  if (mode == 2) {
-    std::string text(data);
-    std::ranges::replace(text, '\n', '\r');
-    return text;
-  }
-  std::string text = "\xFF\xFE";
-  for (const char c : data) {  // each byte as one UTF-16 unit
-    text += std::string{c, '\0'};
-  }
-  return text;
 }
 
 void RequireSafeMessages(const std::string& messages, bool refused) {
